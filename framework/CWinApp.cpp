@@ -1,0 +1,71 @@
+#include "framework/CWinApp.h"
+
+#include <ole2.h>
+
+#include "framework/SystemLibrary.h"
+
+static CWinApp* theWinApp = nullptr;
+
+CWinApp::CWinApp()
+{
+    theWinApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (theWinApp == this) theWinApp = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return theWinApp;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return theWinApp && theWinApp->m_hInstance ? theWinApp->m_hInstance : ::GetModuleHandleA(nullptr);
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    CWnd owner;
+    owner.m_hWnd = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    int answer = owner.MessageBox(text, app ? app->m_strAppName : "", type);
+    owner.m_hWnd = nullptr;
+    return answer;
+}
+
+BOOL AfxOleInit()
+{
+    return SUCCEEDED(::OleInitialize(nullptr));
+}
+
+void AfxEnableControlContainer()
+{
+}
+
+static CString ModuleBaseName(HINSTANCE instance)
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(instance, path, MAX_PATH);
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/') name = p + 1;
+    CString base(name);
+    int dot = -1;
+    for (int i = 0; i < base.GetLength(); ++i)
+        if (base[i] == '.') dot = i;
+    return dot >= 0 ? base.Left(dot) : base;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    RestrictDllSearchToSystemFolder();
+    CWinApp* app = AfxGetApp();
+    if (!app) return 1;
+    app->m_hInstance = instance;
+    app->m_strAppName = ModuleBaseName(instance);
+    if (!app->InitInstance()) return 0;
+    return app->Run();
+}
