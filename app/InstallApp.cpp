@@ -1,0 +1,50 @@
+#include "app/InstallApp.h"
+
+#include <commctrl.h>
+
+#include "app/InstallContext.h"
+#include "app/SelectLanguage.h"
+#include "res/resource.h"
+#include "wizard/InstallSheet.h"
+#include "wizard/pages/LicensePage.h"
+
+static const int kSetupCodePage = 936;
+
+CInstallApp theApp;
+
+// The progress bar's window class must be registered before its page is created.
+static void EnableCommonControls()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+}
+
+BOOL CInstallApp::InitInstance()
+{
+    AfxEnableControlContainer();
+    if (!AfxOleInit()) {
+        AfxMessageBox("Could not initialize COM dll", MB_OK, 0);
+        return FALSE;
+    }
+    EnableCommonControls();
+
+    theContext.codePage = kSetupCodePage;
+    SelectLanguage(kSetupCodePage);
+    theContext.headerIconId = IDI_HEADER;
+
+    CInstallSheet sheet;
+    CLicensePage licensePage;
+    CWizardPage destinationPage(IDD_DESTINATION_PAGE);
+    CWizardPage progressPage(IDD_PROGRESS_PAGE);
+    CWizardPage finishPage(IDD_FINISH_PAGE);
+
+    sheet.AppendPage(&licensePage, IDD_LICENSE_PAGE);
+    sheet.AppendPage(&destinationPage, IDD_DESTINATION_PAGE);
+    sheet.AppendPage(&progressPage, IDD_PROGRESS_PAGE);
+    sheet.AppendPage(&finishPage, IDD_FINISH_PAGE);
+
+    m_pMainWnd = &sheet;
+    sheet.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}

@@ -1,0 +1,9 @@
+// CInstallApp: start-up; runs the whole wizard as one modal dialog.
+#pragma once
+
+#include "framework/CWinApp.h"
+
+class CInstallApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+};

@@ -1,0 +1,92 @@
+# Sourced by the scripts that run Windows programs: the project's own Wine
+# environment. wine_env_init sets the variables and makes the prefix once;
+# wine_env_start / wine_env_stop bracket a run with Xvfb (when there is no
+# display) and a persistent wineserver.
+
+SETUP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+export WINEPREFIX=${SETUP_WINEPREFIX:-$SETUP_ROOT/build/wineprefix}
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The ANSI code page follows the locale: zh_CN.UTF-8 makes it 936.
+export LC_ALL=zh_CN.UTF-8
+export LANG=zh_CN.UTF-8
+# Drive D: of the Windows programs; the default folder proposed by the wizard lies there.
+SETUP_DRIVE_D=${SETUP_DRIVE_D:-$SETUP_ROOT/build/drive-d}
+
+wine_env_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    # Without the generated locale Wine cannot create files with Chinese names.
+    local dir=$SETUP_ROOT/build/locale
+    if [ ! -d "$dir/zh_CN.UTF-8" ]; then
+      mkdir -p "$dir"
+      localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8" >/dev/null 2>&1 || true
+    fi
+    export LOCPATH=$dir
+  fi
+}
+
+wine_env_prefix() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.setup-ready" ] && exit 0
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    # No window manager on Xvfb: unmanaged windows, or Wine stalls on every hide.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # The dialogs' font is 宋体; render it with the installed Chinese font.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'SimSun' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.setup-ready"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+wine_env_drive_d() {
+  mkdir -p "$SETUP_DRIVE_D"
+  ln -sfn "$SETUP_DRIVE_D" "$WINEPREFIX/dosdevices/d:"
+}
+
+wine_env_init() {
+  wine_env_locale
+  wine_env_prefix
+  wine_env_drive_d
+}
+
+SETUP_XVFB_PID=
+wine_env_start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    SETUP_XVFB_PID=$!
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.05
+    done
+    if kill -0 "$SETUP_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+wine_env_start() {
+  wine_env_init
+  wine_env_start_display
+  wineserver -p
+}
+
+wine_env_stop() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$SETUP_XVFB_PID" ]; then
+    kill "$SETUP_XVFB_PID" 2>/dev/null || true
+    wait "$SETUP_XVFB_PID" 2>/dev/null || true
+    SETUP_XVFB_PID=
+  fi
+}

@@ -1,0 +1,45 @@
+// CWizardPage: the base of the wizard's pages: the frame's hooks, white page
+// colours, and the header band shared by the pages after the licence.
+#pragma once
+
+#include "framework/CDialog.h"
+#include "framework/Gdi.h"
+
+class CWizardSheet;
+
+// Page targets answered by GetBackPage and GetNextPage.
+const int PAGE_STAY = -1;
+const int PAGE_NEIGHBOUR = 0;  // the previous or following page in list order
+// Any other value is the page id to go to.
+
+class CWizardPage : public CDialog {
+public:
+    explicit CWizardPage(UINT templateId, CWnd* parent = nullptr);
+
+    // Hooks the frame calls; the defaults let every move go ahead.
+    virtual BOOL OnPageCreated() { return TRUE; }
+    virtual void OnPageDestroying() {}
+    virtual BOOL CanLeavePage() { return TRUE; }
+    virtual void OnPageShown() {}
+    virtual BOOL QueryCancel() { return TRUE; }
+    virtual int GetBackPage() { return PAGE_NEIGHBOUR; }
+    virtual int GetNextPage() { return PAGE_NEIGHBOUR; }
+    virtual BOOL QueryFinish() { return TRUE; }
+
+    BOOL OnInitDialog() override;
+    // Enter and Escape inside a page never close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // The frame's bookkeeping, kept in the page.
+    CBrush m_backBrush;
+    CWizardSheet* m_pSheet = nullptr;
+    BOOL m_bWindowCreated = FALSE;
+    BOOL m_bShown = FALSE;
+    UINT m_nPageId;
+
+protected:
+    HBRUSH OnCtlColor(HDC hdc, HWND control, UINT kind) override;
+    // The whole WM_PAINT handling of the pages that show the header band.
+    void PaintHeaderBand();
+};
