@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12; quick when all is there.
+# Installs what the build and the tests need on Debian 12, and fetches Debian's
+# zlib source (for minizip) into build/zlib-source. Quick when all is there.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  cmake ninja-build make pkg-config
+  cmake ninja-build pkg-config
   g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libz-mingw-w64-dev
   wine wine32:i386
-  xvfb x11-utils imagemagick fonts-wqy-microhei locales
+  xvfb imagemagick fonts-wqy-microhei locales
   googletest libgtest-dev libbenchmark-dev
-  zlib1g-dev libminizip-dev minizip unzip zip
+  zlib1g-dev libminizip-dev unzip zip
   dpkg-dev
 )
 
@@ -18,34 +20,46 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+zlib_source=$root/build/zlib-source
+have_zlib_source() { compgen -G "$zlib_source/zlib-*/contrib/minizip/unzip.c" >/dev/null; }
 
-have_zlib_source() { ls /usr/src/zlib-source/contrib/minizip/unzip.c >/dev/null 2>&1 || ls "$(dirname "$0")/../build/zlib-source"/zlib-*/contrib/minizip/unzip.c >/dev/null 2>&1; }
-
-need_locale=0
-locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || need_locale=1
-
-if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && have_zlib_source; then
   exit 0
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing: ${missing[*]}${need_locale:+ (and the zh_CN.UTF-8 locale)}" >&2
-  echo "Run as root once: sudo bash tools/setup.sh" >&2
-  exit 1
-fi
+as_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: missing ${missing[*]:-}; run once as root: sudo bash tools/setup.sh" >&2
+    exit 1
+  fi
+}
 
 export DEBIAN_FRONTEND=noninteractive
-if [ ${#missing[@]} -ne 0 ]; then
-  dpkg --print-foreign-architectures | grep -q '^i386$' || dpkg --add-architecture i386
-  # apt-get source needs a deb-src entry; derive it from the machine's own deb entry.
-  if [ -f /etc/apt/sources.list.d/debian.sources ] && ! grep -q '^Types:.*deb-src' /etc/apt/sources.list.d/debian.sources \
-     && [ ! -f /etc/apt/sources.list.d/debian-src.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/debian-src.sources
+sources=/etc/apt/sources.list.d/debian.sources
+src_list=/etc/apt/sources.list.d/setup-deb-src.sources
+if [ ${#missing[@]} -ne 0 ] || { [ ! -f "$src_list" ] && ! grep -q '^Types:.*deb-src' "$sources" 2>/dev/null; }; then
+  as_root
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  # apt-get source needs a deb-src entry: the machine's own entries, as deb-src.
+  if [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources" && [ ! -f "$src_list" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$sources" > "$src_list"
   fi
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [ ${#missing[@]} -ne 0 ]; then
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
 fi
 
-if [ $need_locale -eq 1 ]; then
-  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || true
+if ! have_zlib_source; then
+  rm -rf "$zlib_source"
+  mkdir -p "$zlib_source"
+  (
+    cd "$zlib_source"
+    # The newest source version may be missing from a mirror; try each one listed.
+    apt-get source -qq zlib >/dev/null 2>&1 && exit 0
+    for version in $(apt-cache showsrc zlib | sed -n 's/^Version: //p' | sort -ru); do
+      apt-get source -qq "zlib=$version" >/dev/null 2>&1 && exit 0
+    done
+    exit 1
+  ) || { echo "setup: could not fetch Debian's zlib source" >&2; exit 1; }
 fi

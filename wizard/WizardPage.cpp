@@ -1,5 +1,10 @@
 #include "wizard/WizardPage.h"
 
+#include "app/InstallContext.h"
+#include "framework/CWinApp.h"
+#include "res/resource.h"
+#include "wizard/HeaderBand.h"
+
 static const COLORREF kPageBackground = RGB(255, 255, 255);
 static const COLORREF kControlText = RGB(0, 0, 0);
 
@@ -28,4 +33,27 @@ HBRUSH CWizardPage::OnCtlColor(HDC hdc, HWND, UINT kind)
         break;
     }
     return m_backBrush;
+}
+
+void CWizardPage::PaintHeaderBand()
+{
+    CPaintDC dc(m_hWnd);
+    if (HWND band = GetDlgItem(IDC_HEADER_BAND)) {
+        RECT rect;
+        ::GetWindowRect(band, &rect);
+        ScreenToClient(&rect);
+        HeaderBandColor color;
+        for (int i = 0; GetHeaderBandColor(rect.right - rect.left, i, &color); ++i) {
+            RECT column = {rect.left + i, rect.top, rect.left + i + 1, rect.bottom};
+            dc.FillSolidRect(column, RGB(color.red, color.green, color.blue));
+        }
+    }
+    HICON icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(theContext.headerIconId));
+    RECT place = {0, 0, 0, 0};
+    if (HWND marker = GetDlgItem(IDC_HEADER_ICON)) {
+        ::GetWindowRect(marker, &place);
+        ScreenToClient(&place);
+    }
+    HeaderIconPosition at = GetHeaderIconPosition(place.left, place.top, place.right, place.bottom);
+    dc.DrawIcon(at.x, at.y, icon);
 }

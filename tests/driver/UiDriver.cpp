@@ -1,0 +1,261 @@
+#include "tests/driver/UiDriver.h"
+
+#include <cstdio>
+#include <vector>
+
+std::string WindowsPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') return path;
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    return windows;
+}
+
+SetupProcess::~SetupProcess()
+{
+    if (IsRunning()) Terminate();
+    if (m_info.hProcess) ::CloseHandle(m_info.hProcess);
+    if (m_info.hThread) ::CloseHandle(m_info.hThread);
+}
+
+BOOL SetupProcess::Start(const std::string& exePath)
+{
+    std::string command = "\"" + exePath + "\"";
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_info);
+}
+
+DWORD SetupProcess::WaitForExit(DWORD timeoutMs)
+{
+    if (!m_info.hProcess) return STILL_ACTIVE;
+    if (::WaitForSingleObject(m_info.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_info.hProcess, &code);
+    return code;
+}
+
+BOOL SetupProcess::IsRunning() const
+{
+    return m_info.hProcess && ::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void SetupProcess::Terminate()
+{
+    ::TerminateProcess(m_info.hProcess, 1);
+    ::WaitForSingleObject(m_info.hProcess, 5000);
+}
+
+namespace {
+
+struct TopLevelSearch {
+    DWORD processId;
+    bool wantFrame;  // the frame, or else a message box
+    HWND found;
+};
+
+bool IsDialogClass(HWND hwnd)
+{
+    char name[32] = "";
+    ::GetClassNameA(hwnd, name, sizeof(name));
+    return strcmp(name, "#32770") == 0;
+}
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<TopLevelSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != search->processId || !::IsWindowVisible(hwnd) || !IsDialogClass(hwnd)) return TRUE;
+    bool isFrame = ::GetDlgItem(hwnd, 1002) != nullptr;
+    if (isFrame != search->wantFrame) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+HWND FindTopLevelWindow(DWORD processId, bool wantFrame)
+{
+    TopLevelSearch search = {processId, wantFrame, nullptr};
+    ::EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct ChildSearch {
+    HWND parent;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisiblePage(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    if (::GetParent(hwnd) == search->parent && IsDialogClass(hwnd) && ::IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindMessageText(HWND hwnd, LPARAM param)
+{
+    auto* text = reinterpret_cast<std::string*>(param);
+    char name[32] = "";
+    ::GetClassNameA(hwnd, name, sizeof(name));
+    if (_stricmp(name, "Static") != 0) return TRUE;
+    std::string candidate = UiDriver::Text(hwnd);
+    if (candidate.empty()) return TRUE;
+    *text = candidate;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND UiDriver::WaitForFrame(DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!(m_frame = FindTopLevelWindow(m_processId, true))) {
+        if (::GetTickCount() - start > timeoutMs) return nullptr;
+        ::Sleep(50);
+    }
+    return m_frame;
+}
+
+HWND UiDriver::CurrentPage() const
+{
+    ChildSearch search = {m_frame, nullptr};
+    ::EnumChildWindows(m_frame, FindVisiblePage, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL UiDriver::WaitForPageWith(int controlId, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!PageControl(controlId)) {
+        if (::GetTickCount() - start > timeoutMs) return FALSE;
+        ::Sleep(30);
+    }
+    return TRUE;
+}
+
+HWND UiDriver::PageControl(int id) const
+{
+    HWND page = CurrentPage();
+    return page ? ::GetDlgItem(page, id) : nullptr;
+}
+
+HWND UiDriver::FrameControl(int id) const
+{
+    return ::GetDlgItem(m_frame, id);
+}
+
+void UiDriver::Click(HWND button)
+{
+    ::PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void UiDriver::SetText(HWND control, const std::string& text)
+{
+    ::SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string UiDriver::Text(HWND window)
+{
+    char buffer[8192] = "";
+    LRESULT length = ::SendMessageA(window, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+BOOL UiDriver::IsChecked(HWND button)
+{
+    return ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void UiDriver::CloseFrame()
+{
+    ::PostMessageA(m_frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+MessageBoxSeen UiDriver::WaitForMessageBox(DWORD timeoutMs)
+{
+    MessageBoxSeen seen;
+    DWORD start = ::GetTickCount();
+    while (!(seen.window = FindTopLevelWindow(m_processId, false))) {
+        if (::GetTickCount() - start > timeoutMs) return seen;
+        ::Sleep(30);
+    }
+    // The box's controls may still be in the making right after it shows.
+    for (int i = 0; i < 50 && seen.text.empty(); ++i) {
+        ::EnumChildWindows(seen.window, FindMessageText, reinterpret_cast<LPARAM>(&seen.text));
+        if (seen.text.empty()) ::Sleep(20);
+    }
+    seen.caption = Text(seen.window);
+    return seen;
+}
+
+BOOL UiDriver::Answer(const MessageBoxSeen& box, int buttonId)
+{
+    HWND button = ::GetDlgItem(box.window, buttonId);
+    if (!button) return FALSE;
+    Click(button);
+    DWORD start = ::GetTickCount();
+    while (::IsWindow(box.window) && ::IsWindowVisible(box.window)) {
+        if (::GetTickCount() - start > 10000) return FALSE;
+        ::Sleep(20);
+    }
+    Settle();
+    return TRUE;
+}
+
+BOOL UiDriver::NoMessageBox(DWORD settleMs)
+{
+    ::Sleep(settleMs);
+    return FindTopLevelWindow(m_processId, false) == nullptr;
+}
+
+void UiDriver::Settle(DWORD ms)
+{
+    // A message sent to the frame returns only after the posted ones ahead of it.
+    DWORD_PTR ignored;
+    ::SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    ::Sleep(ms);
+}
+
+BOOL UiDriver::SaveScreenshot(const std::string& bmpPath)
+{
+    RECT rect;
+    if (!::GetWindowRect(m_frame, &rect)) return FALSE;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) & ~3u);
+    DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+    file.bfSize = file.bfOffBits + imageBytes;
+    BOOL ok = FALSE;
+    if (FILE* out = fopen(bmpPath.c_str(), "wb")) {
+        ok = fwrite(&file, sizeof(file), 1, out) == 1 && fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, out) == 1 &&
+             fwrite(bits, 1, imageBytes, out) == imageBytes;
+        ok = fclose(out) == 0 && ok;
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return ok;
+}

@@ -1,0 +1,73 @@
+// UiDriver: drives a running setup.exe from another process, as a user would:
+// finds the frame and the visible page's controls by id, clicks, types, reads
+// texts and states, answers message boxes, and takes screenshots.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A Windows path for a path given on the command line (Unix paths lie on Z:).
+std::string WindowsPath(const std::string& path);
+
+class SetupProcess {
+public:
+    ~SetupProcess();
+    BOOL Start(const std::string& exePath);
+    // Exit code once the process has ended within the time, else STILL_ACTIVE.
+    DWORD WaitForExit(DWORD timeoutMs);
+    BOOL IsRunning() const;
+    void Terminate();
+    DWORD Id() const { return m_info.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION m_info = {};
+};
+
+struct MessageBoxSeen {
+    HWND window = nullptr;
+    std::string caption;
+    std::string text;
+};
+
+class UiDriver {
+public:
+    explicit UiDriver(DWORD processId) : m_processId(processId) {}
+
+    // The wizard frame: the process's top-level dialog holding the page area.
+    HWND WaitForFrame(DWORD timeoutMs);
+    HWND Frame() const { return m_frame; }
+    // The page dialog that is visible inside the frame, or null.
+    HWND CurrentPage() const;
+    // Waits until the visible page holds a control with this id.
+    BOOL WaitForPageWith(int controlId, DWORD timeoutMs);
+    HWND PageControl(int id) const;
+    HWND FrameControl(int id) const;
+
+    // Clicks a button the way its owner sees a click (BM_CLICK, posted so that
+    // a message box it opens does not block the driver).
+    static void Click(HWND button);
+    static void SetText(HWND control, const std::string& text);
+    static std::string Text(HWND window);
+    static BOOL IsChecked(HWND button);
+    static BOOL IsEnabled(HWND window) { return ::IsWindowEnabled(window); }
+    static BOOL IsVisible(HWND window) { return ::IsWindowVisible(window); }
+    void CloseFrame();  // the close box of the caption bar
+
+    // A message box of the process that appeared within the time.
+    MessageBoxSeen WaitForMessageBox(DWORD timeoutMs);
+    // Clicks a message box's button (IDOK, IDYES, IDNO ...) and waits until it is gone.
+    BOOL Answer(const MessageBoxSeen& box, int buttonId);
+    // No message box is showing (checked over a short settle time).
+    BOOL NoMessageBox(DWORD settleMs = 300);
+
+    // Saves the frame's screen area as a 24-bit BMP.
+    BOOL SaveScreenshot(const std::string& bmpPath);
+
+    // Lets the setup process handle what was posted to it.
+    void Settle(DWORD ms = 150);
+
+private:
+    DWORD m_processId;
+    HWND m_frame = nullptr;
+};

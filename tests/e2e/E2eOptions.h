@@ -1,0 +1,22 @@
+// Options of an end-to-end test run, and what every test of a setup.exe run shares.
+#pragma once
+
+#include <string>
+
+#include "tests/driver/UiDriver.h"
+
+struct E2eOptions {
+    std::string setupExe;
+    std::string screens;
+};
+
+extern E2eOptions theOptions;
+
+// The first window in a fresh prefix can take long to appear.
+const DWORD kFirstWindowTimeoutMs = 60000;
+const DWORD kStepTimeoutMs = 15000;
+
+inline std::string ScreenshotPath(const std::string& name)
+{
+    return theOptions.screens.empty() ? std::string() : theOptions.screens + "\\" + name + ".bmp";
+}

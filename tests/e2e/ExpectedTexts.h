@@ -1,0 +1,16 @@
+// What the user must see, as code page 936 bytes, stated independently of the program's tables.
+#pragma once
+
+namespace expected {
+extern const char kTitle[];
+extern const char kBack[];
+extern const char kNext[];
+extern const char kCancel[];
+extern const char kFinish[];
+extern const char kWelcome[];
+extern const char kLicencePrompt[];
+extern const char kAccept[];
+extern const char kDecline[];
+extern const char kMustAccept[];
+extern const char kCancelQuestion[];
+}  // namespace expected

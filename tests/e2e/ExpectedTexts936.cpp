@@ -1,0 +1,16 @@
+// Compiled with -fexec-charset=GBK.
+#include "tests/e2e/ExpectedTexts.h"
+
+namespace expected {
+const char kTitle[] = "安装 青禾钢结构网架排料优化软件4.8";
+const char kBack[] = "< 上一步";
+const char kNext[] = "下一步 >";
+const char kCancel[] = "取消";
+const char kFinish[] = "完成";
+const char kWelcome[] = "欢迎安装";
+const char kLicencePrompt[] = "请阅读下面的协议，只有接受该协议才能继续安装";
+const char kAccept[] = "我接受此协议";
+const char kDecline[] = "我不接受此协议";
+const char kMustAccept[] = "你必须接受此协议才能继续!";
+const char kCancelQuestion[] = "你确定要退出安装程序吗?";
+}  // namespace expected

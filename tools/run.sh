@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds build/setup.exe and opens
+# the wizard under Wine. Without a display it walks through the wizard on Xvfb
+# and leaves a screenshot per page under build/screens/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh" windows
+
+had_display=${DISPLAY:-}
+source "$root/tools/wine-env.sh"
+wine_env_start
+trap wine_env_stop EXIT
+
+if [ -n "$had_display" ]; then
+  wine "$root/build/setup.exe"
+else
+  screens=$root/build/screens
+  rm -rf "$screens"
+  wine "$root/build/win/tests/driver/walk.exe" "$root/build/setup.exe" "$screens"
+  for bmp in "$screens"/*.bmp; do
+    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+  done
+  echo "screenshots: build/screens/"
+fi

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, then runs every test: native unit
+# tests, the same under AddressSanitizer/UBSan, the Windows unit and end-to-end
+# tests under Wine, and the archive fuzzer for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+jobs=$(nproc)
+
+echo "== native"
+bash "$root/tools/build.sh" native
+ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs"
+
+echo "== sanitizers"
+bash "$root/tools/build.sh" sanitizers
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build/sanitizers" --output-on-failure -j "$jobs"
+
+echo "== windows (wine)"
+bash "$root/tools/build.sh" windows
+(
+  source "$root/tools/wine-env.sh"
+  wine_env_start
+  trap wine_env_stop EXIT
+  ctest --test-dir "$root/build/win" --output-on-failure -j 4
+)
+
+if [ -x "$root/tools/fuzz.sh" ] || [ -f "$root/tools/fuzz.sh" ]; then
+  echo "== fuzzing the archive reader"
+  bash "$root/tools/fuzz.sh" "${SETUP_FUZZ_SECONDS:-60}"
+fi
