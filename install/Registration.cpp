@@ -1,0 +1,114 @@
+#include "install/Registration.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include "app/InstallContext.h"
+#include "install/FolderPath.h"
+#include "install/InstallNames.h"
+#include "install/InstallTexts.h"
+#include "install/RegistryKey.h"
+#include "install/UninstallScript.h"
+
+namespace {
+
+BOOL ShellSpecialFolder(int csidl, char* path)
+{
+    return SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE);
+}
+
+}  // namespace
+
+BOOL WriteLanguageValue(UINT codePage)
+{
+    CRegistryKey key;
+    key.SetRootKey(HKEY_LOCAL_MACHINE);
+    CString keyPath;
+    keyPath.Format("%s", kProductKeyPath);
+    if (key.Open(keyPath, TRUE)) {
+        key.SetDwordValue("Language", codePage);
+        key.Close();
+    }
+    return TRUE;
+}
+
+BOOL RegisterUninstallEntry()
+{
+    CRegistryKey key;
+    key.SetRootKey(HKEY_LOCAL_MACHINE);
+    CString keyPath;
+    keyPath.Format("%s\\%s", kUninstallKeyPath, theContext.productDisplayName);
+    if (!key.Open(keyPath, TRUE)) return FALSE;
+    CString uninstallCommand;
+    uninstallCommand.Format("\"%s%s\"", static_cast<const char*>(theContext.installFolder), kUninstallerName);
+    key.SetStringValue("DisplayName", theContext.productDisplayName);
+    key.SetStringValue("UninstallString", uninstallCommand);
+    key.Close();
+    return TRUE;
+}
+
+BOOL CreateShortcuts()
+{
+    return CreateShortcutsWith(ShellSpecialFolder);
+}
+
+BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
+{
+    const char* installFolder = theContext.installFolder;
+    const char* productName = theContext.productDisplayName;
+
+    char programs[MAX_PATH] = {};
+    if (!lookup(CSIDL_PROGRAMS, programs)) return FALSE;
+    const CString programsFolder = WithTrailingBackslash(programs);
+    CString groupFolder;
+    groupFolder.Format("%s%s", static_cast<const char*>(programsFolder), productName);
+    // An existing group folder is reused; any other failure shows as failed saves below.
+    CreateDirectoryA(groupFolder, nullptr);
+
+    // Each line follows the attempt, whether or not the shortcut could be saved.
+    for (const ShortcutRecord& record : kShortcutTable) {
+        CString target;
+        target.Format("%s%s", installFolder, record.targetName);
+        CString shortcutPath;
+        shortcutPath.Format("%s\\%s", static_cast<const char*>(groupFolder), record.shortcutName);
+        CreateShellLink(target, shortcutPath);
+        WriteFileLine(shortcutPath);
+    }
+    WriteFolderLine(programsFolder, productName);
+
+    char desktop[MAX_PATH] = {};
+    if (!lookup(CSIDL_DESKTOPDIRECTORY, desktop)) return FALSE;
+    const ShortcutRecord& desktopRecord = kShortcutTable[0];
+    CString target;
+    target.Format("%s%s", installFolder, desktopRecord.targetName);
+    CString shortcutPath;
+    shortcutPath.Format("%s\\%s", desktop, desktopRecord.shortcutName);
+    CreateShellLink(target, shortcutPath);
+    WriteFileLine(shortcutPath);
+
+    WriteUninstallerTexts();
+    return TRUE;
+}
+
+BOOL CreateShellLink(const char* target, const char* shortcutPath)
+{
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link)))) {
+        return FALSE;
+    }
+    link->SetPath(target);
+    IPersistFile* file = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        link->Release();
+        return FALSE;
+    }
+    // A path that does not fit MAX_PATH wide characters is not converted at all:
+    // saving under a cut, unterminated name would be worse than not saving.
+    WCHAR widePath[MAX_PATH];
+    const BOOL converted = MultiByteToWideChar(CP_ACP, 0, shortcutPath, -1, widePath, MAX_PATH) != 0;
+    if (converted) file->Save(widePath, TRUE);
+    file->Release();
+    link->Release();
+    return converted;
+}

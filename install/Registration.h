@@ -1,0 +1,27 @@
+// Registration of the installed product: the "Language" value, the entry in the
+// system's list of installed programs, and the Start-menu and desktop shortcuts.
+#pragma once
+
+#include <windows.h>
+
+// Stores the code page as the "Language" value below HKEY_LOCAL_MACHINE; TRUE whatever happens.
+BOOL WriteLanguageValue(UINT codePage);
+
+// Writes "DisplayName" and the quoted uninstaller path "UninstallString" into the
+// product's Uninstall key; FALSE only when that key cannot be created or opened.
+BOOL RegisterUninstallEntry();
+
+// Looks a shell folder (CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY) up into a buffer of
+// MAX_PATH bytes; FALSE when it cannot be had.
+typedef BOOL (*SpecialFolderLookup)(int csidl, char* path);
+
+// The program group with its two shortcuts, the desktop shortcut, their script lines
+// after each attempt, then the uninstaller texts. FALSE when a folder cannot be had.
+BOOL CreateShortcuts();
+// The same with the folders taken from lookup instead of the shell.
+BOOL CreateShortcutsWith(SpecialFolderLookup lookup);
+
+// Saves a shortcut file at shortcutPath that opens target. FALSE when the shell link
+// object, its file interface or the path in UTF-16 cannot be had; a failed save is
+// not reported. COM must be initialised on the calling thread.
+BOOL CreateShellLink(const char* target, const char* shortcutPath);

@@ -1,0 +1,77 @@
+#include "install/RegistryKey.h"
+
+CRegistryKey::~CRegistryKey()
+{
+    Reset();
+    if (m_hKey) RegCloseKey(m_hKey);
+}
+
+void CRegistryKey::Reset()
+{
+    m_strKeyPath.Empty();
+    m_hRootKey = HKEY_CURRENT_USER;
+    m_bLazyWrite = TRUE;
+}
+
+BOOL CRegistryKey::SetRootKey(HKEY root)
+{
+    if (root != HKEY_CLASSES_ROOT && root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE &&
+        root != HKEY_USERS) {
+        return FALSE;
+    }
+    m_hRootKey = root;
+    m_hKey = root;
+    return TRUE;
+}
+
+BOOL CRegistryKey::Open(CString subKey, BOOL create)
+{
+    if (m_hKey) {
+        RegCloseKey(m_hKey);
+        m_hKey = nullptr;
+    }
+    if (subKey.IsEmpty()) {
+        m_strKeyPath.Empty();
+        return TRUE;
+    }
+    HKEY key = nullptr;
+    if (create) {
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(m_hRootKey, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &key, &disposition) != ERROR_SUCCESS) {
+            return FALSE;
+        }
+    } else {
+        m_lLastError = RegOpenKeyExA(m_hRootKey, subKey, 0, KEY_READ | KEY_WRITE, &key);
+        if (m_lLastError != ERROR_SUCCESS) return FALSE;
+    }
+    m_strKeyPath = subKey;
+    m_hKey = key;
+    return TRUE;
+}
+
+LONG CRegistryKey::Close()
+{
+    const LONG result = RegCloseKey(m_hKey);
+    m_hKey = nullptr;
+    return result;
+}
+
+BOOL CRegistryKey::SetStringValue(CString name, CString value)
+{
+    if (value.GetLength() > MAX_STRING_VALUE_LENGTH) return FALSE;
+    const LONG result = RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(
+                                           static_cast<const char*>(value)),
+                                       static_cast<DWORD>(value.GetLength() + 1));
+    if (!m_bLazyWrite) RegFlushKey(m_hKey);
+    return result == ERROR_SUCCESS;
+}
+
+BOOL CRegistryKey::SetDwordValue(CString name, DWORD value)
+{
+    // REG_DWORD is little-endian, as the value is held on this processor.
+    const LONG result = RegSetValueExA(m_hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                       sizeof value);
+    if (!m_bLazyWrite) RegFlushKey(m_hKey);
+    return result == ERROR_SUCCESS;
+}
