@@ -1,0 +1,284 @@
+#include "archive/PayloadArchive.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char kNotOpenedText[] = "Archive not opened";
+const char kUnknownTypeText[] = "Could not determine archive type !";
+const char kGzipReadText[] = "Could not read data from gzip archive !";
+const char kZipCountText[] = "Could not get files from the archive !";
+const char kZipPositionText[] = "Could not get file at the specified position from the archive !";
+const char kZipUnzipText[] = "Could not unzip file at the specified position from the archive !";
+const char kTarPositionText[] = "Invalid file position !";
+
+const char kGzipEntryName[] = "unknown";
+
+const int kZipNameBuffer = 260;
+// An entry's block holds its data, a zero byte behind it and some spare bytes.
+const int kZipBlockSlack = 10;
+
+// The parts of a ustar header that are read.
+const int kTarBlock = 512;
+const int kTarNameOffset = 0;
+const int kTarNameWidth = 100;
+const int kTarSizeOffset = 124;
+const int kTarSizeWidth = 12;
+const int kTarChecksumOffset = 148;
+const int kTarChecksumWidth = 8;
+const int kTarTypeOffset = 156;
+
+// A numeric tar field: leading white space skipped, octal digits up to the first other
+// character, never beyond the field.
+unsigned long OctalField(const BYTE* field, int width)
+{
+    char text[kTarSizeWidth + 1];
+    int skip = 0;
+    while (skip < width && isspace(field[skip]))
+        ++skip;
+    memcpy(text, field + skip, static_cast<size_t>(width - skip));
+    text[width - skip] = '\0';
+    return strtoul(text, nullptr, 8);
+}
+
+}  // namespace
+
+CPayloadArchive::~CPayloadArchive()
+{
+    Close();
+}
+
+BOOL CPayloadArchive::Open(const char* path)
+{
+    unzFile handle = path != nullptr ? unzOpen(path) : nullptr;
+    if (handle != nullptr) {
+        // Only a second Open without Close gets here with a handle; the older one would leak.
+        if (m_zipHandle != nullptr)
+            unzClose(m_zipHandle);
+        m_zipHandle = handle;
+        m_nZipPosition = -1;
+        m_nArchiveType = ArchiveZip;
+        return TRUE;
+    }
+
+    if (!m_gzipFile.Open(path, CCompressedFile::ModeRead)) {
+        m_strErrorText = kUnknownTypeText;
+        return FALSE;
+    }
+    if (!ReadContent())
+        return FALSE;
+    m_nTarPosition = -1;
+    m_nArchiveType = IsValidTarHeader(0) ? ArchiveTarGz : ArchiveGzip;
+    return TRUE;
+}
+
+int CPayloadArchive::GetEntryCount()
+{
+    switch (m_nArchiveType) {
+    case ArchiveZip: {
+        if (m_zipHandle == nullptr)
+            return -1;
+        unz_global_info64 info;
+        if (unzGetGlobalInfo64(m_zipHandle, &info) != UNZ_OK || info.number_entry > INT_MAX) {
+            m_strErrorText = kZipCountText;
+            return -1;
+        }
+        return static_cast<int>(info.number_entry);
+    }
+    case ArchiveGzip:
+        return 1;
+    case ArchiveTarGz: {
+        if (!ReadContent())
+            return -1;
+        int count = 0;
+        for (uint64_t offset = 0; IsValidTarHeader(offset); offset = NextTarHeader(offset))
+            ++count;
+        return count;
+    }
+    case ArchiveNone:
+        break;
+    }
+    m_strErrorText = kNotOpenedText;
+    return -1;
+}
+
+BOOL CPayloadArchive::GetEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+{
+    switch (m_nArchiveType) {
+    case ArchiveZip:
+        return GetZipEntry(position, data, size, isFile, name);
+    case ArchiveGzip:
+        if (!ReadContent())
+            return FALSE;
+        *data = m_pContent;
+        *size = m_nContentSize;
+        *isFile = 1;
+        name = kGzipEntryName;
+        return TRUE;
+    case ArchiveTarGz:
+        if (!ReadContent())
+            return FALSE;
+        return GetTarEntry(position, data, size, isFile, name);
+    case ArchiveNone:
+        break;
+    }
+    m_strErrorText = kNotOpenedText;
+    return FALSE;
+}
+
+void CPayloadArchive::Close()
+{
+    if (m_zipHandle != nullptr) {
+        unzClose(m_zipHandle);
+        m_zipHandle = nullptr;
+    }
+    m_gzipFile.Close();
+    delete[] m_pContent;
+    m_pContent = nullptr;
+    m_nContentSize = 0;
+    m_strErrorText.Empty();
+    m_nZipPosition = -1;
+    m_nTarPosition = -1;
+}
+
+// The gzip stream's whole content, read once.
+BOOL CPayloadArchive::ReadContent()
+{
+    if (m_pContent != nullptr)
+        return TRUE;
+    if (m_gzipFile.ReadAll(&m_pContent, &m_nContentSize) && m_pContent != nullptr)
+        return TRUE;
+    m_strErrorText = kGzipReadText;
+    return FALSE;
+}
+
+// Stands minizip on the entry: one step from the entry before it, else a walk from the first.
+// A negative position stands on the first entry.
+BOOL CPayloadArchive::GoToZipEntry(int position)
+{
+    int result;
+    if (position > 0 && position == m_nZipPosition + 1) {
+        result = unzGoToNextFile(m_zipHandle);
+    } else {
+        result = unzGoToFirstFile(m_zipHandle);
+        for (int step = 0; step < position && result == UNZ_OK; ++step)
+            result = unzGoToNextFile(m_zipHandle);
+    }
+    m_nZipPosition = result == UNZ_OK ? (position > 0 ? position : 0) : -1;
+    return result == UNZ_OK;
+}
+
+BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+{
+    if (m_zipHandle == nullptr)
+        return FALSE;
+    unz_file_info64 info;
+    char entryName[kZipNameBuffer];
+    if (!GoToZipEntry(position)
+        || unzGetCurrentFileInfo64(m_zipHandle, &info, entryName, sizeof entryName, nullptr, 0,
+                                   nullptr, 0) != UNZ_OK) {
+        m_strErrorText = kZipPositionText;
+        return FALSE;
+    }
+    // minizip leaves a name that fills the buffer unterminated.
+    entryName[kZipNameBuffer - 1] = '\0';
+
+    delete[] m_pContent;
+    m_pContent = nullptr;
+    if (info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX - kZipBlockSlack)) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    int entrySize = static_cast<int>(info.uncompressed_size);
+    m_pContent = new (std::nothrow) BYTE[entrySize + kZipBlockSlack];
+    if (m_pContent == nullptr || position < 0 || unzOpenCurrentFile(m_zipHandle) != UNZ_OK) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    int got = unzReadCurrentFile(m_zipHandle, m_pContent, static_cast<unsigned>(entrySize));
+    // Closing is where minizip reports a CRC that does not match the bytes read.
+    int closed = unzCloseCurrentFile(m_zipHandle);
+    if (got != entrySize || closed != UNZ_OK) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    m_pContent[entrySize] = 0;
+    *data = m_pContent;
+    *size = entrySize;
+    *isFile = 1;
+    name = entryName;
+    return TRUE;
+}
+
+bool CPayloadArchive::IsValidTarHeader(uint64_t offset) const
+{
+    if (m_pContent == nullptr || offset + kTarBlock > static_cast<uint64_t>(m_nContentSize))
+        return false;
+    const BYTE* header = m_pContent + offset;
+    unsigned long sum = 0;
+    for (int at = 0; at < kTarBlock; ++at) {
+        bool inChecksum = at >= kTarChecksumOffset && at < kTarChecksumOffset + kTarChecksumWidth;
+        sum += inChecksum ? ' ' : header[at];
+    }
+    return sum == OctalField(header + kTarChecksumOffset, kTarChecksumWidth);
+}
+
+unsigned long CPayloadArchive::TarEntrySize(uint64_t offset) const
+{
+    return OctalField(m_pContent + offset + kTarSizeOffset, kTarSizeWidth);
+}
+
+// The offset of the header after the valid one at offset; past the content when its size
+// field reaches beyond the content, so that no size can overflow the offset.
+uint64_t CPayloadArchive::NextTarHeader(uint64_t offset) const
+{
+    uint64_t dataStart = offset + kTarBlock;
+    uint64_t room = static_cast<uint64_t>(m_nContentSize) - dataStart;
+    unsigned long size = TarEntrySize(offset);
+    if (size > room)
+        return static_cast<uint64_t>(m_nContentSize) + 1;
+    return dataStart + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
+}
+
+// Walks over position headers, from the last one reached when it lies just before.
+BOOL CPayloadArchive::GetTarEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+{
+    uint64_t offset = 0;
+    int passed = 0;
+    if (position > 0 && position == m_nTarPosition + 1) {
+        offset = m_nTarOffset;
+        passed = m_nTarPosition;
+    }
+    for (; passed < position; ++passed) {
+        if (!IsValidTarHeader(offset)) {
+            m_strErrorText = kTarPositionText;
+            return FALSE;
+        }
+        offset = NextTarHeader(offset);
+    }
+    if (!IsValidTarHeader(offset))
+        return FALSE;
+    m_nTarPosition = position > 0 ? position : 0;
+    m_nTarOffset = offset;
+
+    unsigned long entrySize = TarEntrySize(offset);
+    if (entrySize > static_cast<uint64_t>(m_nContentSize) - (offset + kTarBlock)) {
+        m_strErrorText = kTarPositionText;
+        return FALSE;
+    }
+    const BYTE* header = m_pContent + offset;
+    BYTE type = header[kTarTypeOffset];
+    *data = m_pContent + offset + kTarBlock;
+    *size = static_cast<int>(entrySize);
+    *isFile = type == '0' || type == '\0' ? 1 : 0;
+    const char* entryName = reinterpret_cast<const char*>(header + kTarNameOffset);
+    const void* nameEnd = memchr(entryName, '\0', kTarNameWidth);
+    int nameLength = nameEnd ? static_cast<int>(static_cast<const char*>(nameEnd) - entryName)
+                             : kTarNameWidth;
+    name = CString(entryName, nameLength);
+    return TRUE;
+}
