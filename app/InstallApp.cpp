@@ -6,7 +6,10 @@
 #include "app/SelectLanguage.h"
 #include "res/resource.h"
 #include "wizard/InstallSheet.h"
+#include "wizard/pages/DestinationPage.h"
+#include "wizard/pages/FinishPage.h"
 #include "wizard/pages/LicensePage.h"
+#include "wizard/pages/ProgressPage.h"
 
 static const int kSetupCodePage = 936;
 
@@ -34,9 +37,9 @@ BOOL CInstallApp::InitInstance()
 
     CInstallSheet sheet;
     CLicensePage licensePage;
-    CWizardPage destinationPage(IDD_DESTINATION_PAGE);
-    CWizardPage progressPage(IDD_PROGRESS_PAGE);
-    CWizardPage finishPage(IDD_FINISH_PAGE);
+    CDestinationPage destinationPage;
+    CProgressPage progressPage;
+    CFinishPage finishPage;
 
     sheet.AppendPage(&licensePage, IDD_LICENSE_PAGE);
     sheet.AppendPage(&destinationPage, IDD_DESTINATION_PAGE);

@@ -1,0 +1,145 @@
+#include "wizard/pages/DestinationPage.h"
+
+#include <shlobj.h>
+
+#include "app/InstallContext.h"
+#include "framework/CWinApp.h"
+#include "framework/SystemLibrary.h"
+#include "install/InstallNames.h"
+#include "install/Registration.h"
+#include "install/UninstallScript.h"
+#include "install/UninstallScriptFile.h"
+#include "res/resource.h"
+#include "wizard/ControlTexts.h"
+#include "wizard/pages/FolderText.h"
+
+static const COLORREF kTitleColor = RGB(0, 0, 128);
+static const char kDefaultFolderFormat[] = "D:\\Program Files\\%s";
+static const char kBrowseTitle[] = "Select foder";
+
+static const ControlText kTexts[] = {
+    {IDC_HEADER_TITLE, SLOT_DESTINATION_TITLE},
+    {IDC_HEADER_TEXT, SLOT_DESTINATION_TEXT},
+    {IDC_CHECK_LIST_LABEL, SLOT_AUTOLOAD_LABEL},
+    {IDC_PATH_LABEL, SLOT_PATH_LABEL},
+};
+
+enum FolderState { FOLDER_MISSING, FOLDER_EXISTS, FOLDER_IS_FILE };
+
+static FolderState StateOf(const char* path)
+{
+    DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FOLDER_MISSING;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FOLDER_EXISTS : FOLDER_IS_FILE;
+}
+
+// The folder with every missing parent. imagehlp is loaded from the system folder
+// by full path, never from beside setup.exe.
+static BOOL MakeSureDirectoryPathExists(const CString& pathWithBackslash)
+{
+    typedef BOOL(WINAPI * MakeSureFn)(PCSTR);
+    static HMODULE imagehlp = LoadSystemLibrary("imagehlp.dll");
+    auto makeSure = imagehlp ? reinterpret_cast<MakeSureFn>(reinterpret_cast<void*>(
+                                   ::GetProcAddress(imagehlp, "MakeSureDirectoryPathExists")))
+                             : nullptr;
+    return makeSure && makeSure(pathWithBackslash);
+}
+
+CDestinationPage::CDestinationPage() : CWizardPage(IDD_DESTINATION_PAGE) {}
+
+void CDestinationPage::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_HEADER_TITLE, m_title);
+    DDX_Control(pDX, IDC_HEADER_TEXT, m_text);
+}
+
+BOOL CDestinationPage::OnInitDialog()
+{
+    CWizardPage::OnInitDialog();
+    m_title.SetTransparent(TRUE).SetPointSize(12).SetTextColor(kTitleColor).SetBold(TRUE);
+    m_text.SetTransparent(TRUE);
+    SetControlTexts(*this, kTexts);
+    CString folder;
+    folder.Format(kDefaultFolderFormat, theContext.productDisplayName);
+    SetDlgItemText(IDC_PATH_EDIT, folder);
+    return TRUE;
+}
+
+BOOL CDestinationPage::OnCommand(int id, int notifyCode)
+{
+    if (id == IDC_BROWSE && notifyCode == BN_CLICKED) {
+        OnBrowse();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, notifyCode);
+}
+
+BOOL CDestinationPage::OnPaint()
+{
+    PaintHeaderBand();
+    return TRUE;
+}
+
+void CDestinationPage::OnBrowse()
+{
+    IMalloc* allocator = nullptr;
+    if (FAILED(::SHGetMalloc(&allocator))) return;
+
+    char chosen[MAX_PATH] = "";
+    BROWSEINFOA browse = {};
+    CWinApp* app = AfxGetApp();
+    browse.hwndOwner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    browse.pszDisplayName = chosen;
+    browse.lpszTitle = kBrowseTitle;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
+    LPITEMIDLIST item = ::SHBrowseForFolderA(&browse);
+    if (item) {
+        if (::SHGetPathFromIDListA(item, chosen))
+            SetDlgItemText(IDC_PATH_EDIT, ProposeBrowsedFolder(chosen, theContext.productDisplayName));
+        allocator->Free(item);
+    }
+    allocator->Release();
+}
+
+int CDestinationPage::RefusePath(const char* message)
+{
+    if (message) MessageBox(message, theContext.messageCaption, MB_OK | MB_ICONERROR);
+    HWND edit = GetDlgItem(IDC_PATH_EDIT);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    return PAGE_STAY;
+}
+
+int CDestinationPage::GetNextPage()
+{
+    CString folder;
+    if (!NormalizeFolderText(GetDlgItemText(IDC_PATH_EDIT), &folder))
+        return RefusePath(theContext.slots[SLOT_INVALID_PATH]);
+
+    FolderState state = StateOf(folder);
+    if (state == FOLDER_IS_FILE) return RefusePath(theContext.slots[SLOT_INVALID_PATH]);
+    if (state == FOLDER_MISSING) {
+        CString question;
+        question.Format("%s\n\n%s", static_cast<const char*>(folder), theContext.slots[SLOT_CREATE_PATH_QUESTION]);
+        if (MessageBox(question, theContext.messageCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return RefusePath(nullptr);
+        MakeSureDirectoryPathExists(folder + "\\");
+        if (StateOf(folder) != FOLDER_EXISTS) {
+            AfxMessageBox("Could not create folder:\n" + folder, MB_OK);
+            return RefusePath(nullptr);
+        }
+    }
+    FixInstallFolder(folder);
+    return CWizardPage::GetNextPage();
+}
+
+// The point of no return: the folder is fixed and its uninstall script opened.
+void CDestinationPage::FixInstallFolder(const CString& folder)
+{
+    theContext.installFolder = folder + "\\";
+    OpenUninstallScript(theContext.installFolder);
+    WriteLanguageValue(static_cast<UINT>(theContext.codePage));
+    WriteRegistryKeyLine(kSoftwareKeyPath, theContext.productDisplayName);
+}
