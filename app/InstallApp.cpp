@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/InstallContext.h"
+#include "app/LanguageTable.h"
 #include "app/SelectLanguage.h"
 #include "res/resource.h"
 #include "wizard/InstallSheet.h"
@@ -11,7 +12,8 @@
 #include "wizard/pages/LicensePage.h"
 #include "wizard/pages/ProgressPage.h"
 
-static const int kSetupCodePage = 936;
+// Start-up fixes the simplified Chinese texts.
+static const int kSetupCodePage = CODE_PAGE_SIMPLIFIED_CHINESE;
 
 CInstallApp theApp;
 
