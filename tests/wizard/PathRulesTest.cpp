@@ -1,0 +1,75 @@
+// Rules on the paths a user types or the payload names, byte for byte.
+#include <gtest/gtest.h>
+
+#include "install/EntryName.h"
+#include "wizard/pages/FolderText.h"
+
+namespace {
+
+struct FolderCase {
+    const char* typed;
+    bool accepted;
+    const char* folder;  // without a trailing backslash
+};
+
+const FolderCase kFolderCases[] = {
+    {"E:\\Tools\\", true, "E:\\Tools"},
+    {"  E:\\Tools\\ \t", true, "E:\\Tools"},
+    {"E:\\", true, "E:"},
+    {"D:\\Program Files\\x", true, "D:\\Program Files\\x"},
+    {"", false, nullptr},
+    {"   ", false, nullptr},
+    {"E:", false, nullptr},
+    {"E:x", false, nullptr},
+    {"EE:\\x", false, nullptr},
+    {"E:/a", false, nullptr},
+    {"\\\\server\\share", false, nullptr},
+    {"E:\\Tools\\\\Sub", false, nullptr},
+    {"E:\\\\", false, nullptr},
+    {"E:\\a:\\b", true, "E:\\a:\\b"},  // only the first ":\" is looked at
+    // A backslash trail byte of a double-byte character counts as a backslash.
+    {"E:\\\xB1\x5C\\x", false, nullptr},
+};
+
+TEST(FolderText, AcceptsOnlyADriveRootedPathWithoutDoubledBackslashes)
+{
+    for (const FolderCase& c : kFolderCases) {
+        SCOPED_TRACE(c.typed);
+        CString folder = "unchanged";
+        EXPECT_EQ(c.accepted, NormalizeFolderText(c.typed, &folder) == TRUE);
+        EXPECT_EQ(CString(c.accepted ? c.folder : "unchanged"), folder);
+    }
+}
+
+struct BrowseCase {
+    const char* chosen;
+    const char* proposed;
+};
+
+TEST(FolderText, BrowserProposesTheProductFolderInsideTheChoice)
+{
+    const BrowseCase cases[] = {
+        {"E:\\", "E:\\Product"},
+        {"E:\\Tools", "E:\\Tools\\Product"},
+        {"E:\\Vardello Server", "E:\\Vardello Server"},
+        {"E:\\my vardello", "E:\\my vardello\\Product"},  // the search is case-sensitive
+        {"E:\\Apps\\Vardello", "E:\\Apps\\Vardello"},
+    };
+    for (const BrowseCase& c : cases)
+        EXPECT_EQ(CString(c.proposed), ProposeBrowsedFolder(c.chosen, "Product")) << c.chosen;
+}
+
+TEST(EntryName, StaysInsideTheInstallFolder)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Optimization.exe", true},   {"sub/file.txt", true},   {"sub\\file.txt", true},
+        {"..x", true},                {"a..b/c", true},         {"...", true},
+        {"", false},                  {"/etc/passwd", false},   {"\\Windows\\x.dll", false},
+        {"C:\\x", false},             {"C:x", false},           {"file.txt:stream", false},
+        {"..", false},                {"../x", false},          {"..\\..\\x", false},
+        {"sub/../../x", false},       {"sub/..", false},        {"a/..\\b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.second, IsEntryNameInsideFolder(c.first) == TRUE) << c.first;
+}
+
+}  // namespace
