@@ -11,6 +11,7 @@
 #include "app/InstallContext.h"
 #include "install/FolderPath.h"
 #include "install/UninstallScript.h"
+#include "tests/install/ExpectedScript.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Lines of a script file as the uninstaller sees them: each ends in CR LF.
-std::string ScriptBytes(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
 }
 
 class UninstallScriptTest : public ::testing::Test {
@@ -98,8 +91,8 @@ TEST_F(UninstallScriptTest, WholeScriptOfAnInstallationIsExact)
     const std::string uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
     const std::string programs = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\";
     const std::string group = programs + product;
-    const std::string mainLink = "\xD3\xC5\xBB\xAF\xC8\xED\xBC\xFE.lnk";
-    const std::string uninstallLink = "\xD0\xB6\xD4\xD8.lnk";
+    const std::string mainLink = kMainProgramLink;
+    const std::string uninstallLink = kUninstallerLink;
     const std::string desktopLink = "C:\\Users\\user\\Desktop\\" + mainLink;
     theContext.installFolder = folder.c_str();
 
@@ -119,7 +112,7 @@ TEST_F(UninstallScriptTest, WholeScriptOfAnInstallationIsExact)
     WriteFileLine(desktopLink.c_str());
     WriteUninstallerTexts();
 
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "J0,2,SOFTWARE\\" + product + ",",
         "J0,2," + uninstallKey + "\\" + product + "\\DisplayName,",
         "J0,2," + uninstallKey + "\\" + product + "\\UninstallString,",
@@ -136,28 +129,9 @@ TEST_F(UninstallScriptTest, WholeScriptOfAnInstallationIsExact)
         "P0," + group + "\\" + uninstallLink + ",0",
         "U0," + group + ",0",
         "P0," + desktopLink + ",0",
-        "A10," + product,
-        "A13,OK",
-        "A36,Can't copy file %s to %s",
-        "A42,Removing files ...",
-        "A43,Are you sure you want uninstall %s?",
-        "A44,Remove",
-        "A45,Remove all",
-        "A46,Close",
-        "A47,%s will be removed after restart",
-        "A48,Uninstall",
-        "A49,Can't process %s",
-        "A50,Uninstall succeed!",
-        "A51,Future other application procedure or you will possibly need %s.Do you still delete them?",
-        "A52,Can't remove %s,retry?",
-        "A53,The files created befor(or after) install, and future other application procedure or you will "
-        "possibly need them",
-        "A54,Removing registry keys...",
-        "A55,Deleting records in INI files...",
-        "A58,Waiting...",
-        "A80,Are you sure you want terminate the uninstall\xA3\xBF",
-        "A81,Checking the installed program...",
     };
+    const std::vector<std::string> texts = ExpectedUninstallerTexts();
+    expected.insert(expected.end(), texts.begin(), texts.end());
     ASSERT_EQ(expected.size(), 36u);
     EXPECT_EQ(ClosedScriptBytes(), ScriptBytes(expected));
 }
