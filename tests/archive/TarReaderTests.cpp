@@ -189,8 +189,9 @@ TEST_P(TarReader, SizePastTheEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fixtures::TarHeader header{"big", c.sizeField, '0', 0, 6, std::string("\0 ", 2), 0};
-        // The last member's data is 512 bytes, without end blocks behind it.
-        std::string tar = TarMember("first", "1") + fixtures::MakeTarHeader(header) + std::string(512, 'd');
+        // The last member's 512 bytes of data look like a header, and no end blocks follow:
+        // a size that wraps the offset around would land on it.
+        std::string tar = TarMember("first", "1") + fixtures::MakeTarHeader(header) + TarMember("inner", "");
         CPayloadArchive archive;
         ASSERT_TRUE(OpenTar(archive, tar));
         EXPECT_EQ(2, archive.GetEntryCount());
