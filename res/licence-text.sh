@@ -14,6 +14,7 @@ if [ $# -ne 3 ]; then
   exit 2
 fi
 charset=$1 input=$2 output=$3
+trap 'rm -f "$output.tmp"' EXIT
 
 LC_ALL=C awk '{ sub(/\r$/, ""); printf "%s\r\n", $0 }' "$input" \
   | "${ICONV:-iconv}" -f UTF-8 -t "$charset" > "$output.tmp"
