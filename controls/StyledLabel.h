@@ -1,5 +1,4 @@
-// CStyledLabel: a static control that draws its own text in its own font and colours,
-// transparently or on its own background, embossed, rotated, blinking or as a link.
+// CStyledLabel: a static control that draws its own text in its own font, colours and effects.
 #pragma once
 
 #include <windows.h>
