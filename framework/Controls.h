@@ -1,9 +1,9 @@
 // Control classes that members derive from or are.
 #pragma once
 
-#include <commctrl.h>
-
 #include "framework/CWnd.h"
+
+#include <commctrl.h>
 
 class CStatic : public CWnd {
 };

@@ -14,6 +14,8 @@ export LC_ALL=zh_CN.UTF-8
 export LANG=zh_CN.UTF-8
 # Drive D: of the Windows programs; the default folder proposed by the wizard lies there.
 SETUP_DRIVE_D=${SETUP_DRIVE_D:-$SETUP_ROOT/build/drive-d}
+# A second drive for the tests of folder texts such as E:\.
+SETUP_DRIVE_E=${SETUP_DRIVE_E:-$SETUP_ROOT/build/drive-e}
 
 wine_env_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
@@ -39,14 +41,22 @@ wine_env_prefix() {
     # The dialogs' font is 宋体; render it with the installed Chinese font.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'SimSun' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    # The user's shell folders point into the host's home folder: make them the prefix's own.
+    local profile
+    for profile in "$WINEPREFIX"/drive_c/users/*/; do
+      for link in "$profile"*; do
+        [ -L "$link" ] && rm -f "$link" && mkdir -p "$link"
+      done
+    done
     wineserver -w
     touch "$WINEPREFIX/.setup-ready"
   ) 9>"$WINEPREFIX.lock"
 }
 
 wine_env_drive_d() {
-  mkdir -p "$SETUP_DRIVE_D"
+  mkdir -p "$SETUP_DRIVE_D" "$SETUP_DRIVE_E"
   ln -sfn "$SETUP_DRIVE_D" "$WINEPREFIX/dosdevices/d:"
+  ln -sfn "$SETUP_DRIVE_E" "$WINEPREFIX/dosdevices/e:"
 }
 
 wine_env_init() {

@@ -19,9 +19,10 @@ SetupProcess::~SetupProcess()
     if (m_info.hThread) ::CloseHandle(m_info.hThread);
 }
 
-BOOL SetupProcess::Start(const std::string& exePath)
+BOOL SetupProcess::Start(const std::string& exePath, const std::string& arguments)
 {
     std::string command = "\"" + exePath + "\"";
+    if (!arguments.empty()) command += " " + arguments;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
     STARTUPINFOA startup = {};

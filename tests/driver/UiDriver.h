@@ -13,7 +13,7 @@ std::string WindowsPath(const std::string& path);
 class SetupProcess {
 public:
     ~SetupProcess();
-    BOOL Start(const std::string& exePath);
+    BOOL Start(const std::string& exePath, const std::string& arguments = std::string());
     // Exit code once the process has ended within the time, else STILL_ACTIVE.
     DWORD WaitForExit(DWORD timeoutMs);
     BOOL IsRunning() const;

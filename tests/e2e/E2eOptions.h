@@ -8,6 +8,7 @@
 struct E2eOptions {
     std::string setupExe;
     std::string screens;
+    std::string payloadDir;  // the payload's files as the build packed them
 };
 
 extern E2eOptions theOptions;

@@ -13,4 +13,13 @@ extern const char kAccept[];
 extern const char kDecline[];
 extern const char kMustAccept[];
 extern const char kCancelQuestion[];
+extern const char kDestinationTitle[];
+extern const char kPathMissingQuestion[];
+extern const char kInvalidPath[];
+extern const char kSetupFailed[];
+extern const char kCompleteTitle[];
+extern const char kCompleteText[];
+extern const char kProgressTitle[];
+extern const char kCopyFile[];
+extern const char kProductName[];
 }  // namespace expected

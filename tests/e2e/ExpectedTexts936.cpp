@@ -13,4 +13,13 @@ const char kAccept[] = "我接受此协议";
 const char kDecline[] = "我不接受此协议";
 const char kMustAccept[] = "你必须接受此协议才能继续!";
 const char kCancelQuestion[] = "你确定要退出安装程序吗?";
+const char kDestinationTitle[] = "配置";
+const char kPathMissingQuestion[] = "此路径不存在，是否新建?";
+const char kInvalidPath[] = "无效的路径!";
+const char kSetupFailed[] = "安装错误，数据可能被破坏!";
+const char kCompleteTitle[] = "安装完成";
+const char kCompleteText[] = "软件安装完成。";
+const char kProgressTitle[] = "正在安装，请稍候";
+const char kCopyFile[] = "复制文件:";
+const char kProductName[] = "青禾钢结构网架排料优化软件4.8";
 }  // namespace expected

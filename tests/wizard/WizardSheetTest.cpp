@@ -2,6 +2,7 @@
 // button states, ends of the modal run and the closing of page windows.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <string>
@@ -119,7 +120,8 @@ protected:
 const Buttons kFirst = {TRUE, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 const Buttons kMiddle = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 const Buttons kLocked = {TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, FALSE, TRUE};
-const Buttons kLast = {FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, TRUE, TRUE};
+// Back and Next are hidden as they were (Back enabled by the move, Next still locked).
+const Buttons kLast = {FALSE, TRUE, FALSE, FALSE, FALSE, TRUE, TRUE, TRUE};
 
 TEST_F(WizardSheetTest, WalksThePagesWithTheirButtonStates)
 {
@@ -239,6 +241,7 @@ TEST_F(WizardSheetTest, CancelAsksCreatedPagesAndStopsAtTheFirstNo)
     Open();
     sheet.OnNext();
     licence.queryCancel = FALSE;
+    theLog.clear();
     sheet.OnCancel();
     EXPECT_EQ(std::vector<std::string>{"licence:QueryCancel"}, theLog);
     EXPECT_TRUE(sheet.IsWindowVisible()) << "a refused cancel keeps the wizard";
@@ -273,6 +276,7 @@ TEST_F(WizardSheetTest, FinishIsRefusedByAnyCreatedPage)
     Open();
     sheet.OnNext();
     destination.queryFinish = FALSE;
+    theLog.clear();
     sheet.OnFinish();
     const std::vector<std::string> expected = {"destination:CanLeavePage", "licence:QueryFinish",
                                                "destination:QueryFinish"};

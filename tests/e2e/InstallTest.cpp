@@ -1,0 +1,106 @@
+// The whole road of an installation with this build's payload, and what it leaves:
+// files, uninstall.ini, registry values, shortcuts, no temporary file.
+#include <shlobj.h>
+
+#include "tests/e2e/ExpectedTexts.h"
+#include "tests/e2e/InstalledState.h"
+#include "tests/e2e/SetupRun.h"
+#include "tests/install/ExpectedScript.h"
+
+namespace {
+
+const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
+
+std::string ProposedFolder()
+{
+    return std::string("D:\\Program Files\\") + expected::kProductName;
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::CoInitialize(nullptr); }
+
+    void SetUp() override
+    {
+        RemoveInstallation(ProposedFolder());
+        m_tempFilesBefore = CountSetupTempFiles();
+    }
+
+    // The payload's own copy of an entry, as the build packed it.
+    std::string PayloadFile(const char* name)
+    {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(theOptions.payloadDir + "\\" + name, &bytes)) << name;
+        return bytes;
+    }
+
+    SetupRun run;
+    UiDriver& ui = run.ui;
+    int m_tempFilesBefore = 0;
+};
+
+TEST_F(InstallTest, InstallsIntoTheProposedFolder)
+{
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ToDestination());
+    EXPECT_EQ(ProposedFolder(), UiDriver::Text(ui.PageControl(IDC_PATH_EDIT)));
+    EXPECT_EQ(expected::kDestinationTitle, UiDriver::Text(ui.PageControl(IDC_HEADER_TITLE)));
+    run.Screenshot("destination-page");
+
+    MessageBoxSeen box = run.ClickAndAnswer(ui.FrameControl(IDC_NEXT), IDYES);
+    EXPECT_EQ("Install", box.caption);
+    EXPECT_EQ(ProposedFolder() + "\n\n" + expected::kPathMissingQuestion, box.text);
+
+    ASSERT_TRUE(run.WaitForFinishPage(60000)) << "the installation did not reach the finish page";
+    EXPECT_TRUE(ui.NoMessageBox());
+    EXPECT_EQ(expected::kCompleteTitle, UiDriver::Text(ui.PageControl(IDC_HEADER_TITLE)));
+    EXPECT_EQ(expected::kCompleteText, UiDriver::Text(ui.PageControl(IDC_FINISH_TEXT)));
+    run.ExpectButtons("finish page", kButtonsOnFinish);
+    run.Screenshot("finish-page");
+
+    UiDriver::Click(ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs)) << "Finish must end setup.exe";
+
+    const std::string folder = ProposedFolder() + "\\";
+    for (const char* name : kPayloadFiles) {
+        std::string installed;
+        ASSERT_TRUE(ReadFileBytes(folder + name, &installed)) << name;
+        EXPECT_TRUE(installed == PayloadFile(name)) << name << " differs from the payload";
+    }
+
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(folder, {std::begin(kPayloadFiles), std::end(kPayloadFiles)}), script);
+
+    auto uninstall = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+                                      expected::kProductName);
+    ASSERT_EQ(2u, uninstall.size());
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), uninstall["DisplayName"].type);
+    EXPECT_EQ(std::string(expected::kProductName) + '\0', uninstall["DisplayName"].data);
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), uninstall["UninstallString"].type);
+    EXPECT_EQ("\"" + folder + "uninstall.exe\"" + '\0', uninstall["UninstallString"].data);
+    auto product = MachineKeyValues("SOFTWARE\\Vardello Server");
+    ASSERT_EQ(1u, product.size());
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), product["Language"].type);
+    EXPECT_EQ(std::string("\xA8\x03\x00\x00", 4), product["Language"].data);
+
+    const std::string group = SpecialFolder(CSIDL_PROGRAMS) + "\\" + expected::kProductName;
+    const std::pair<std::string, std::string> shortcuts[] = {
+        {group + "\\" + kMainProgramLink, folder + "Optimization.exe"},
+        {group + "\\" + kUninstallerLink, folder + "uninstall.exe"},
+        {SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink, folder + "Optimization.exe"},
+    };
+    for (const auto& shortcut : shortcuts) {
+        EXPECT_TRUE(FileExists(shortcut.first)) << shortcut.first;
+        EXPECT_EQ(shortcut.second, ShortcutTarget(shortcut.first)) << shortcut.first;
+    }
+
+    EXPECT_EQ(m_tempFilesBefore, CountSetupTempFiles()) << "the payload's temporary copy must be gone";
+
+    // The installed product works from where the shortcut points.
+    SetupProcess installed;
+    ASSERT_TRUE(installed.Start(folder + "Optimization.exe", "/check"));
+    EXPECT_EQ(0u, installed.WaitForExit(30000));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// What an installation leaves on the machine, read back as a user or the uninstaller would.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// File contents; missing files read as not present.
+bool ReadFileBytes(const std::string& path, std::string* bytes);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+void RemoveTree(const std::string& path);
+
+std::string SpecialFolder(int csidl);  // without a trailing backslash
+
+struct RegistryValue {
+    DWORD type;
+    std::string data;
+};
+// Every value of a key below HKEY_LOCAL_MACHINE; empty when the key is missing.
+std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath);
+bool MachineKeyExists(const std::string& keyPath);
+
+// The target path a .lnk file opens, or empty.
+std::string ShortcutTarget(const std::string& lnkPath);
+
+// Temporary files left by setup.exe ("VD*.tmp").
+int CountSetupTempFiles();
+
+// Removes the product's folder, registry keys and shortcuts from earlier runs.
+void RemoveInstallation(const std::string& installFolder);
+
+// The whole uninstall script of a successful installation of these file entries.
+std::string ExpectedScript(const std::string& installFolder, const std::vector<std::string>& fileEntries);
