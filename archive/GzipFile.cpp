@@ -53,13 +53,13 @@ CGzipFile::~CGzipFile()
 
 bool CGzipFile::Open(const char* path, int mode)
 {
-    if (IsOpen() || path == nullptr)
+    if (IsOpen())
         return false;
-    if (mode == ModeWrite) {
+    if (path != nullptr && mode == ModeWrite) {
         m_gzFile = gzopen(path, "wb");
         m_nCompressionLevel = Z_DEFAULT_COMPRESSION;
         m_nCompressionStrategy = Z_DEFAULT_STRATEGY;
-    } else if (mode == ModeRead) {
+    } else if (path != nullptr && mode == ModeRead) {
         long long length = FileLength(path);
         // The length is the block size of ReadAll, an int.
         if (length >= 0 && length <= INT_MAX) {
