@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,11 +14,20 @@ namespace {
 // Enough for every fixture; an archive claiming more entries is read this far.
 const int kMaxPositions = 3000;
 
+void RemoveInput();
+
 const std::string& InputPath()
 {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("archive-fuzz-" + std::to_string(getpid()) + ".bin")).string();
+    static const bool removedAtExit = atexit(RemoveInput) == 0;
+    (void)removedAtExit;
     return path;
+}
+
+void RemoveInput()
+{
+    remove(InputPath().c_str());
 }
 
 bool WriteInput(const uint8_t* data, size_t size)
