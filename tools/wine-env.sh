@@ -90,6 +90,9 @@ wine_env_start() {
   wine_env_init
   wine_env_start_display
   wineserver -p
+  # Wine's background services start with the first program; let them inherit
+  # nothing, or a test runner waits for their copy of a test's output pipe.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_stop() {

@@ -12,6 +12,9 @@ std::string WindowsPath(const std::string& path);
 
 class SetupProcess {
 public:
+    SetupProcess() = default;
+    SetupProcess(const SetupProcess&) = delete;
+    SetupProcess& operator=(const SetupProcess&) = delete;
     ~SetupProcess();
     BOOL Start(const std::string& exePath, const std::string& arguments = std::string());
     // Exit code once the process has ended within the time, else STILL_ACTIVE.

@@ -13,9 +13,10 @@ int main(int argc, char** argv)
         if (arg.rfind("--setup=", 0) == 0) theOptions.setupExe = WindowsPath(arg.substr(8));
         if (arg.rfind("--screens=", 0) == 0) theOptions.screens = WindowsPath(arg.substr(10));
         if (arg.rfind("--payload=", 0) == 0) theOptions.payloadDir = WindowsPath(arg.substr(10));
+        if (arg.rfind("--work=", 0) == 0) theOptions.workDir = WindowsPath(arg.substr(7));
     }
     if (theOptions.setupExe.empty()) {
-        fprintf(stderr, "usage: %s --setup=<setup.exe> [--screens=<folder>] [--payload=<folder>]\n", argv[0]);
+        fprintf(stderr, "usage: %s --setup=<setup.exe> [--screens=<folder>] [--payload=<folder>] [--work=<folder>]\n", argv[0]);
         return 2;
     }
     if (!theOptions.screens.empty()) ::CreateDirectoryA(theOptions.screens.c_str(), nullptr);

@@ -9,6 +9,7 @@ struct E2eOptions {
     std::string setupExe;
     std::string screens;
     std::string payloadDir;  // the payload's files as the build packed them
+    std::string workDir;     // for the tests' own copies of setup.exe
 };
 
 extern E2eOptions theOptions;

@@ -3,6 +3,7 @@
 # i386 with ASLR and DEP, whose imports are DLLs that Windows always takes from
 # its system folder, and whose manifest asks for what a setup program needs.
 set -u
+export LC_ALL=C
 objdump=$1 exe=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -1,0 +1,152 @@
+// Installation runs that fail, or meet unusual entries, with payloads of their own:
+// each case runs a copy of setup.exe whose resource 139 is replaced by its archive.
+#include <shlobj.h>
+
+#include <memory>
+
+#include "res/resource.h"
+#include "tests/archive/ArchiveFixtures.h"
+#include "tests/e2e/ExpectedTexts.h"
+#include "tests/e2e/InstalledState.h"
+#include "tests/e2e/SetupRun.h"
+#include "tests/install/ExpectedScript.h"
+
+namespace {
+
+const char kFolder[] = "E:\\Failing\\";
+const char kReaderEntryError[] = "Could not unzip file at the specified position from the archive !";
+
+// A copy of setup.exe in a folder of its own (so that its name and caption stay
+// "setup") carrying the payload given.
+std::string SetupWithPayload(const std::string& caseName, const std::string& payload)
+{
+    std::string folder = theOptions.workDir + "\\" + caseName;
+    RemoveTree(folder);
+    ::CreateDirectoryA(theOptions.workDir.c_str(), nullptr);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    std::string exe = folder + "\\setup.exe";
+    if (!::CopyFileA(theOptions.setupExe.c_str(), exe.c_str(), FALSE)) return std::string();
+    HANDLE update = ::BeginUpdateResourceA(exe.c_str(), FALSE);
+    if (!update) return std::string();
+    BOOL ok = ::UpdateResourceA(update, "FILE", MAKEINTRESOURCEA(IDR_PAYLOAD), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                const_cast<char*>(payload.data()), static_cast<DWORD>(payload.size()));
+    return ::EndUpdateResourceA(update, !ok) && ok ? exe : std::string();
+}
+
+std::vector<std::string> ScriptLines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = script.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(script.substr(start, end - start));
+    return lines;
+}
+
+class FailurePathTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::CoInitialize(nullptr); }
+
+    void SetUp() override
+    {
+        RemoveInstallation(kFolder);
+        ::CreateDirectoryA("E:\\Failing", nullptr);
+    }
+
+    // Starts the variant and presses Next into the existing folder.
+    void RunInto(const std::string& exe)
+    {
+        ASSERT_FALSE(exe.empty()) << "could not make the setup variant";
+        m_run.reset(new SetupRun(exe));
+        ASSERT_TRUE(m_run->Start());
+        ASSERT_TRUE(m_run->ToDestination());
+        m_run->NextWithFolder(kFolder);
+    }
+
+    // The run failed: "Setup failed!" once, and the wizard closed without the finish page.
+    void ExpectSetupFailed()
+    {
+        MessageBoxSeen box = m_run->ui.WaitForMessageBox(30000);
+        EXPECT_EQ("Install", box.caption);
+        EXPECT_EQ(expected::kSetupFailed, box.text);
+        ASSERT_TRUE(m_run->ui.Answer(box, IDOK));
+        EXPECT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+    }
+
+    std::vector<std::string> Script()
+    {
+        std::string script;
+        EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+        return ScriptLines(script);
+    }
+
+    std::unique_ptr<SetupRun> m_run;
+};
+
+TEST_F(FailurePathTest, TargetThatCannotBeCreatedFailsTheRun)
+{
+    // A folder where the last payload file belongs.
+    ASSERT_TRUE(::CreateDirectoryA((std::string(kFolder) + "uninstall.exe").c_str(), nullptr));
+    RunInto(theOptions.setupExe);
+    ExpectSetupFailed();
+    std::vector<std::string> lines = Script();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::string("P0,") + kFolder + "Optimization.exe,0", lines.back())
+        << "the script ends with the last file written";
+    EXPECT_EQ(7u, lines.size());
+}
+
+TEST_F(FailurePathTest, DamagedEntryShowsTheReaderTextThenFails)
+{
+    fixtures::ZipImage zip = fixtures::MakeZip({{"good.txt", "intact", false}, {"bad.txt", "will be damaged", false}});
+    zip.bytes[zip.dataOffsets[1] + 3] ^= 0x20;
+    RunInto(SetupWithPayload("damaged", zip.bytes));
+
+    MessageBoxSeen reader = m_run->ui.WaitForMessageBox(30000);
+    EXPECT_EQ(kReaderEntryError, reader.text);
+    EXPECT_EQ("setup", reader.caption) << "the application's own caption";
+    ASSERT_TRUE(m_run->ui.Answer(reader, IDOK));
+    ExpectSetupFailed();
+    EXPECT_TRUE(FileExists(std::string(kFolder) + "good.txt"));
+    EXPECT_FALSE(FileExists(std::string(kFolder) + "bad.txt")) << "a damaged entry is not installed";
+}
+
+TEST_F(FailurePathTest, EntryThatWouldLeaveTheFolderIsNotWritten)
+{
+    fixtures::ZipImage zip = fixtures::MakeZip({{"..\\escaped.txt", "outside"}, {"inside.txt", "inside"}});
+    RunInto(SetupWithPayload("escaping", zip.bytes));
+    ExpectSetupFailed();
+    EXPECT_FALSE(FileExists("E:\\escaped.txt"));
+    EXPECT_FALSE(FileExists(std::string(kFolder) + "inside.txt"));
+}
+
+TEST_F(FailurePathTest, EmptyArchiveInstallsNothingAndStillRegisters)
+{
+    RunInto(SetupWithPayload("empty", fixtures::MakeZip({}).bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(kFolder, {}), script);
+    EXPECT_FALSE(ShortcutTarget(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink).empty());
+}
+
+TEST_F(FailurePathTest, FolderEntryGivesNoLineAndIsSkipped)
+{
+    ::CreateDirectoryA((std::string(kFolder) + "docs").c_str(), nullptr);
+    fixtures::ZipImage zip = fixtures::MakeZip({{"docs/", ""}, {"docs/readme.txt", "read me"}, {"top.txt", "top"}});
+    RunInto(SetupWithPayload("folders", zip.bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(kFolder, {"docs/readme.txt", "top.txt"}), script);
+    std::string readme;
+    EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "docs\\readme.txt", &readme));
+    EXPECT_EQ("read me", readme);
+}
+
+}  // namespace
