@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,6 +46,33 @@ unsigned long OctalField(const BYTE* field, int width)
     return strtoul(text, nullptr, 8);
 }
 
+// What a file that minizip cannot open looks like from its first bytes.
+enum ZipLook { NotZip, EmptyZip, DamagedZip };
+
+// minizip never finds an end record at offset 0, so an archive without entries
+// (nothing but that record) fails to open; and a ZIP whose end record is cut off
+// would otherwise pass for a plain file.
+ZipLook LookAtZipSignature(const char* path)
+{
+    const size_t kEndRecordSize = 22;
+    unsigned char head[kEndRecordSize] = {};
+    FILE* file = path != nullptr ? fopen(path, "rb") : nullptr;
+    if (file == nullptr)
+        return NotZip;
+    size_t read = fread(head, 1, sizeof(head), file);
+    bool atEnd = fgetc(file) == EOF;
+    fclose(file);
+    if (read < 4 || head[0] != 'P' || head[1] != 'K')
+        return NotZip;
+    if (head[2] == 3 && head[3] == 4)
+        return DamagedZip;
+    if (head[2] != 5 || head[3] != 6)
+        return NotZip;
+    bool noEntries = read == kEndRecordSize && (head[8] | head[9] | head[10] | head[11]) == 0;
+    bool noComment = (head[20] | head[21]) == 0;
+    return noEntries && noComment && atEnd ? EmptyZip : DamagedZip;
+}
+
 }  // namespace
 
 CPayloadArchive::~CPayloadArchive()
@@ -64,6 +92,17 @@ BOOL CPayloadArchive::Open(const char* path)
         m_nArchiveType = ArchiveZip;
         return TRUE;
     }
+    switch (LookAtZipSignature(path)) {
+    case EmptyZip:
+        m_bEmptyZip = TRUE;
+        m_nArchiveType = ArchiveZip;
+        return TRUE;
+    case DamagedZip:
+        m_strErrorText = kUnknownTypeText;
+        return FALSE;
+    case NotZip:
+        break;
+    }
 
     if (!m_gzipFile.Open(path, CCompressedFile::ModeRead)) {
         m_strErrorText = kUnknownTypeText;
@@ -80,6 +119,8 @@ int CPayloadArchive::GetEntryCount()
 {
     switch (m_nArchiveType) {
     case ArchiveZip: {
+        if (m_bEmptyZip)
+            return 0;
         if (m_zipHandle == nullptr)
             return -1;
         unz_global_info64 info;
@@ -143,6 +184,7 @@ void CPayloadArchive::Close()
     m_strErrorText.Empty();
     m_nZipPosition = -1;
     m_nTarPosition = -1;
+    m_bEmptyZip = FALSE;
 }
 
 // The gzip stream's whole content, read once.
@@ -174,6 +216,10 @@ BOOL CPayloadArchive::GoToZipEntry(int position)
 
 BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
 {
+    if (m_bEmptyZip) {
+        m_strErrorText = kZipPositionText;
+        return FALSE;
+    }
     if (m_zipHandle == nullptr)
         return FALSE;
     unz_file_info64 info;

@@ -49,6 +49,8 @@ private:
     int m_nContentSize = 0;
     CString m_strErrorText;
     ArchiveType m_nArchiveType = ArchiveNone;
+    // A ZIP without entries, which minizip cannot open: counted, never positioned on.
+    BOOL m_bEmptyZip = FALSE;
 
     // Where the last GetEntry stood, so that a pass in order steps once per entry; -1 unknown.
     int m_nZipPosition = -1;

@@ -28,8 +28,6 @@ TEST_F(GzipReader, OneEntryOfAnyPosition)
         {"gzip of sample data", fixtures::Gzip(large), large},
         {"two gzip members", fixtures::Gzip("first ") + fixtures::Gzip("second"), "first second"},
         {"neither ZIP, gzip nor tar", "plain bytes\x01\x02", "plain bytes\x01\x02"},
-        {"a ZIP without its end record", fixtures::MakeZip({{"a", "1"}}).bytes.substr(0, 40),
-         fixtures::MakeZip({{"a", "1"}}).bytes.substr(0, 40)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

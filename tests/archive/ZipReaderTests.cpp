@@ -155,3 +155,29 @@ TEST_F(ZipReader, CountThatCannotBeHad)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZipReader, ArchiveWithoutEntriesIsAZipOfNone)
+{
+    CPayloadArchive archive;
+    ASSERT_TRUE(archive.Open(File("empty.zip", fixtures::MakeZip({}).bytes).c_str()));
+    EXPECT_EQ(0, archive.GetEntryCount());
+    EXPECT_TRUE(Fetch(archive, 0).Untouched());
+    EXPECT_STREQ(kPositionText, archive.GetErrorText());
+    archive.Close();
+    EXPECT_EQ(-1, archive.GetEntryCount()) << "closed like any other ZIP";
+}
+
+TEST_F(ZipReader, ZipWithoutItsEndRecordIsNoPlainFile)
+{
+    std::string zip = fixtures::MakeZip({{"a.txt", "some text"}}).bytes;
+    const std::string cuts[] = {zip.substr(0, zip.size() - 22), zip.substr(0, 30)};
+    for (const std::string& cut : cuts) {
+        CPayloadArchive archive;
+        EXPECT_FALSE(archive.Open(File("cut.zip", cut).c_str())) << cut.size() << " bytes";
+        EXPECT_STREQ("Could not determine archive type !", archive.GetErrorText());
+    }
+}
+
+}  // namespace
