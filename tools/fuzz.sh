@@ -52,5 +52,12 @@ head -c 1500 "$root/tests/archive/ArchiveFixtures.cpp" > "$work/docs/notes.txt"
   && gzip -c SpecsList.ini > "$out/seeds/tool.gz")
 
 cd "$out"
-./archive_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$out/" "$out/corpus" "$out/seeds"
+# The fuzzer's progress lines go to fuzz.log; on a finding its end is shown here.
+if ! ./archive_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  -artifact_prefix="$out/" "$out/corpus" "$out/seeds" > "$out/fuzz.log" 2>&1; then
+  tail -n 60 "$out/fuzz.log"
+  echo "fuzz: the archive reader failed; see build/fuzz/fuzz.log and build/fuzz/crash-*" >&2
+  exit 1
+fi
+grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz.log" || true
+echo "fuzz: nothing found in $seconds s"

@@ -21,5 +21,6 @@ else
   for bmp in "$screens"/*.bmp; do
     convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
   done
+  echo "installed under build/drive-d/Program Files/ (drive D: of the Wine prefix build/wineprefix)"
   echo "screenshots: build/screens/"
 fi

@@ -1,6 +1,6 @@
-// walk <setup.exe> <screens folder>: goes through the wizard as a user would,
-// saving a screenshot of every page it passes; used by the run command when
-// there is no display to show the wizard on.
+// walk <setup.exe> <screens folder>: installs through the wizard as a user would,
+// into the proposed folder, saving a screenshot of every page it passes; used by
+// the run command when there is no display to show the wizard on.
 #include <cstdio>
 
 #include "res/resource.h"
@@ -38,10 +38,21 @@ int main(int argc, char** argv)
     ui.SaveScreenshot(screens + "\\2-destination.bmp");
     printf("destination page\n");
 
-    UiDriver::Click(ui.FrameControl(IDCANCEL));
-    MessageBoxSeen box = ui.WaitForMessageBox(kStepTimeoutMs);
-    if (!box.window) return Fail("no cancel question");
-    ui.Answer(box, IDYES);
-    printf("cancelled\n");
+    // Next into the proposed folder, created on request.
+    UiDriver::Click(ui.FrameControl(IDC_NEXT));
+    MessageBoxSeen question = ui.WaitForMessageBox(3000);
+    if (question.window) {
+        ui.SaveScreenshot(screens + "\\3-create-folder.bmp");
+        ui.Answer(question, IDYES);
+    }
+    // The run is short; catch the progress page if it is still on screen.
+    if (ui.WaitForPageWith(IDC_PROGRESS, 2000)) ui.SaveScreenshot(screens + "\\4-progress.bmp");
+    if (!ui.WaitForPageWith(IDC_FINISH_TEXT, 60000) || ui.PageControl(IDC_PATH_EDIT))
+        return Fail("the installation did not reach the finish page");
+    ui.Settle(500);
+    ui.SaveScreenshot(screens + "\\5-finish.bmp");
+    printf("installed\n");
+
+    UiDriver::Click(ui.FrameControl(IDC_FINISH));
     return process.WaitForExit(kStepTimeoutMs) == 0 ? 0 : Fail("setup.exe did not end");
 }
