@@ -8,7 +8,7 @@
 #   frame.ico          icon 128, the frame's caption icon (16x16 and 32x32)
 #   header-place.ico   icon 130, the placeholder named by the page templates
 #   header.ico         icon 149, drawn on the pages' header band
-#   licence-strip.bmp  bitmap 132, 120x307, 24-bit, left side of the licence page
+#   licence-strip.bmp  bitmap 132, 120x307, 256 colours, left side of the licence page
 # Every shape is drawn at eight times its final size and then scaled down, so
 # the thin struts stay smooth.
 set -euo pipefail
@@ -134,7 +134,7 @@ paint_licence_strip() {
     -stroke 'rgba(255,255,255,0.30)' -strokewidth "$scale" "${diagonals[@]}" \
     -stroke 'rgba(255,255,255,0.65)' -strokewidth $((scale * 2)) "${top[@]}" \
     -stroke none -fill 'rgba(245,197,66,0.9)' "${nodes[@]}" \
-    -resize "${w}x${h}!" -alpha off -type TrueColor "BMP3:$dest"
+    -resize "${w}x${h}!" -alpha off -colors 256 -type Palette "BMP3:$dest"
 }
 
 make_icon frame paint_frame_icon
