@@ -8,6 +8,11 @@
 static const COLORREF kPageBackground = RGB(255, 255, 255);
 static const COLORREF kControlText = RGB(0, 0, 0);
 
+void StyleHeading(CStyledLabel& heading, COLORREF color)
+{
+    heading.SetTransparent(TRUE).SetPointSize(12).SetTextColor(color).SetBold(TRUE);
+}
+
 CWizardPage::CWizardPage(UINT templateId, CWnd* parent)
     : CDialog(templateId, parent), m_nPageId(templateId)
 {

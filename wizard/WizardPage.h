@@ -2,6 +2,7 @@
 // colours, and the header band shared by the pages after the licence.
 #pragma once
 
+#include "controls/StyledLabel.h"
 #include "framework/CDialog.h"
 #include "framework/Gdi.h"
 
@@ -11,6 +12,12 @@ class CWizardSheet;
 const int PAGE_STAY = -1;
 const int PAGE_NEIGHBOUR = 0;  // the previous or following page in list order
 // Any other value is the page id to go to.
+
+// The heading colour of the pages that show the header band.
+const COLORREF HEADER_TITLE_COLOR = RGB(0, 0, 128);
+
+// A page heading: transparent over the page, 12-point bold, in the colour given.
+void StyleHeading(CStyledLabel& heading, COLORREF color);
 
 class CWizardPage : public CDialog {
 public:

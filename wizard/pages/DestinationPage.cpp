@@ -13,7 +13,6 @@
 #include "wizard/ControlTexts.h"
 #include "wizard/pages/FolderText.h"
 
-static const COLORREF kTitleColor = RGB(0, 0, 128);
 static const char kDefaultFolderFormat[] = "D:\\Program Files\\%s";
 static const char kBrowseTitle[] = "Select foder";
 
@@ -57,7 +56,7 @@ void CDestinationPage::DoDataExchange(CDataExchange* pDX)
 BOOL CDestinationPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_title.SetTransparent(TRUE).SetPointSize(12).SetTextColor(kTitleColor).SetBold(TRUE);
+    StyleHeading(m_title, HEADER_TITLE_COLOR);
     m_text.SetTransparent(TRUE);
     SetControlTexts(*this, kTexts);
     CString folder;

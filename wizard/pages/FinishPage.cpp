@@ -3,8 +3,6 @@
 #include "res/resource.h"
 #include "wizard/ControlTexts.h"
 
-static const COLORREF kTitleColor = RGB(0, 0, 128);
-
 static const ControlText kTexts[] = {
     {IDC_HEADER_TITLE, SLOT_COMPLETE_TITLE},
     {IDC_FINISH_TEXT, SLOT_COMPLETE_TEXT},
@@ -21,7 +19,7 @@ void CFinishPage::DoDataExchange(CDataExchange* pDX)
 BOOL CFinishPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_title.SetTransparent(TRUE).SetPointSize(12).SetTextColor(kTitleColor).SetBold(TRUE);
+    StyleHeading(m_title, HEADER_TITLE_COLOR);
     SetControlTexts(*this, kTexts);
     return TRUE;
 }

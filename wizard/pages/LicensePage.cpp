@@ -5,7 +5,7 @@
 #include "res/resource.h"
 #include "wizard/ControlTexts.h"
 
-static const COLORREF kTitleColor = RGB(127, 0, 255);
+static const COLORREF kTitleColor = RGB(127, 0, 255);  // violet
 
 static const ControlText kTexts[] = {
     {IDC_LICENSE_TITLE, SLOT_WELCOME},
@@ -25,7 +25,7 @@ void CLicensePage::DoDataExchange(CDataExchange* pDX)
 BOOL CLicensePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_title.SetTransparent(TRUE).SetPointSize(12).SetTextColor(kTitleColor).SetBold(TRUE);
+    StyleHeading(m_title, kTitleColor);
     ::CheckRadioButton(m_hWnd, IDC_ACCEPT, IDC_DECLINE, IDC_ACCEPT);
     ShowLicenceText();
     SetControlTexts(*this, kTexts);

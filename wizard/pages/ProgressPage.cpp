@@ -5,7 +5,6 @@
 #include "wizard/ControlTexts.h"
 #include "wizard/WizardSheet.h"
 
-static const COLORREF kTitleColor = RGB(0, 0, 128);
 static const UINT kStartTimerPeriodMs = 10;
 
 static const ControlText kTexts[] = {
@@ -26,7 +25,7 @@ void CProgressPage::DoDataExchange(CDataExchange* pDX)
 BOOL CProgressPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    m_title.SetTransparent(TRUE).SetPointSize(12).SetTextColor(kTitleColor).SetBold(TRUE);
+    StyleHeading(m_title, HEADER_TITLE_COLOR);
     SetControlTexts(*this, kTexts);
     SetTimer(IDT_PROGRESS_START, kStartTimerPeriodMs);
     m_nTicks = 0;
