@@ -2,6 +2,8 @@
 // each case runs a copy of setup.exe whose resource 139 is replaced by its archive.
 #include <shlobj.h>
 
+#include <commctrl.h>
+
 #include <memory>
 
 #include "res/resource.h"
@@ -147,6 +149,48 @@ TEST_F(FailurePathTest, FolderEntryGivesNoLineAndIsSkipped)
     std::string readme;
     EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "docs\\readme.txt", &readme));
     EXPECT_EQ("read me", readme);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a control of the busy wizard: answered only where the run lets messages in.
+bool QueryControl(HWND control, UINT message, LRESULT* result)
+{
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutA(control, message, 0, 0, SMTO_NORMAL, 2000, &answer)) return false;
+    *result = static_cast<LRESULT>(answer);
+    return true;
+}
+
+TEST_F(FailurePathTest, LongRunStaysResponsiveAndShowsItsProgress)
+{
+    std::vector<fixtures::ZipEntry> entries;
+    for (int i = 0; i < 300; ++i) entries.push_back({"file" + std::to_string(i) + ".txt", "x"});
+    RunInto(SetupWithPayload("long", fixtures::MakeZip(entries).bytes));
+    ASSERT_TRUE(m_run->ui.WaitForPageWith(IDC_PROGRESS, kStepTimeoutMs));
+
+    // Between two files the wizard answers: the bar moves and the label names each file.
+    std::vector<LRESULT> positions;
+    DWORD start = ::GetTickCount();
+    while (positions.size() < 3 && ::GetTickCount() - start < 20000) {
+        LRESULT position = 0;
+        HWND bar = m_run->ui.PageControl(IDC_PROGRESS);
+        if (bar && QueryControl(bar, PBM_GETPOS, &position) && position > 0 &&
+            (positions.empty() || position > positions.back()))
+            positions.push_back(position);
+        ::Sleep(200);
+    }
+    ASSERT_EQ(3u, positions.size()) << "the bar must be seen to move while the run works";
+    std::string label = UiDriver::Text(m_run->ui.PageControl(IDC_FILE_LABEL));
+    EXPECT_EQ(0u, label.find(std::string(expected::kCopyFile) + kFolder + "file")) << label;
+    m_run->Screenshot("progress-page");
+    EXPECT_FALSE(::IsHungAppWindow(m_run->ui.Frame()));
+
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    EXPECT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
 }
 
 }  // namespace
