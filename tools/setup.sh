@@ -35,14 +35,14 @@ as_root() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-sources=/etc/apt/sources.list.d/debian.sources
-src_list=/etc/apt/sources.list.d/setup-deb-src.sources
-if [ ${#missing[@]} -ne 0 ] || { [ ! -f "$src_list" ] && ! grep -q '^Types:.*deb-src' "$sources" 2>/dev/null; }; then
+have_deb_src() { grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; }
+if [ ${#missing[@]} -ne 0 ] || { ! have_zlib_source && ! have_deb_src; }; then
   as_root
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   # apt-get source needs a deb-src entry: the machine's own entries, as deb-src.
-  if [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources" && [ ! -f "$src_list" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$sources" > "$src_list"
+  sources=/etc/apt/sources.list.d/debian.sources
+  if ! have_deb_src && [ -f "$sources" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$sources" > /etc/apt/sources.list.d/setup-deb-src.sources
   fi
   apt-get update -qq
   if [ ${#missing[@]} -ne 0 ]; then

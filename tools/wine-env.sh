@@ -9,25 +9,23 @@ export WINEPREFIX=${SETUP_WINEPREFIX:-$SETUP_ROOT/build/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# The ANSI code page follows the locale: zh_CN.UTF-8 makes it 936.
-export LC_ALL=zh_CN.UTF-8
-export LANG=zh_CN.UTF-8
 # Drive D: of the Windows programs; the default folder proposed by the wizard lies there.
 SETUP_DRIVE_D=${SETUP_DRIVE_D:-$SETUP_ROOT/build/drive-d}
 # A second drive for the tests of folder texts such as E:\.
 SETUP_DRIVE_E=${SETUP_DRIVE_E:-$SETUP_ROOT/build/drive-e}
 
-wine_env_locale() {
-  if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-    # Without the generated locale Wine cannot create files with Chinese names.
-    local dir=$SETUP_ROOT/build/locale
-    if [ ! -d "$dir/zh_CN.UTF-8" ]; then
-      mkdir -p "$dir"
-      localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8" >/dev/null 2>&1 || true
-    fi
-    export LOCPATH=$dir
+# The ANSI code page follows the locale: zh_CN.UTF-8 makes it 936. Without the
+# generated locale Wine cannot create files with Chinese names, so where the
+# system lacks it, it is generated into the build folder.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  if [ ! -d "$SETUP_ROOT/build/locale/zh_CN.UTF-8" ]; then
+    mkdir -p "$SETUP_ROOT/build/locale"
+    localedef -i zh_CN -f UTF-8 "$SETUP_ROOT/build/locale/zh_CN.UTF-8" >/dev/null 2>&1 || true
   fi
-}
+  export LOCPATH=$SETUP_ROOT/build/locale
+fi
+export LC_ALL=zh_CN.UTF-8
+export LANG=zh_CN.UTF-8
 
 wine_env_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -60,7 +58,6 @@ wine_env_drive_d() {
 }
 
 wine_env_init() {
-  wine_env_locale
   wine_env_prefix
   wine_env_drive_d
 }
