@@ -9,12 +9,6 @@ namespace {
 
 const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
 
-std::string WithoutTrailingBackslash(std::string path)
-{
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    return path;
-}
-
 class DestinationPageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ::CoInitialize(nullptr); }

@@ -35,7 +35,10 @@ MessageBoxSeen SetupRun::ClickAndAnswer(HWND button, int answer)
 {
     UiDriver::Click(button);
     MessageBoxSeen box = ui.WaitForMessageBox(kStepTimeoutMs);
-    if (box.window) EXPECT_TRUE(ui.Answer(box, answer));
+    EXPECT_TRUE(box.window) << "no message box appeared";
+    if (box.window) {
+        EXPECT_TRUE(ui.Answer(box, answer));
+    }
     return box;
 }
 
@@ -56,7 +59,9 @@ void SetupRun::ExpectButtons(const char* where, const ButtonState (&states)[4])
         HWND button = ui.FrameControl(state.id);
         ASSERT_TRUE(button) << where << ": button " << state.id;
         EXPECT_EQ(state.visible, UiDriver::IsVisible(button)) << where << ": visibility of " << state.id;
-        if (state.visible) EXPECT_EQ(state.enabled, UiDriver::IsEnabled(button)) << where << ": enabling of " << state.id;
+        if (state.visible) {
+            EXPECT_EQ(state.enabled, UiDriver::IsEnabled(button)) << where << ": enabling of " << state.id;
+        }
     }
 }
 

@@ -195,7 +195,9 @@ TEST_F(WizardSheetTest, RefusedMoveLeavesWizardAndButtonsUnchanged)
         EXPECT_EQ(&first, frame.GetCurrentPage());
         EXPECT_EQ(kFirst, ButtonsOf(frame));
         EXPECT_TRUE(HasStyle(first.m_hWnd, WS_VISIBLE));
-        if (second.m_bWindowCreated) EXPECT_FALSE(HasStyle(second.m_hWnd, WS_VISIBLE));
+        if (second.m_bWindowCreated) {
+            EXPECT_FALSE(HasStyle(second.m_hWnd, WS_VISIBLE));
+        }
         frame.DestroyWindow();
     }
 }
