@@ -40,9 +40,11 @@ if [ ${#missing[@]} -ne 0 ] || { ! have_zlib_source && ! have_deb_src; }; then
   as_root
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   # apt-get source needs a deb-src entry: the machine's own entries, as deb-src.
-  sources=/etc/apt/sources.list.d/debian.sources
-  if ! have_deb_src && [ -f "$sources" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$sources" > /etc/apt/sources.list.d/setup-deb-src.sources
+  if ! have_deb_src; then
+    source "$root/tools/deb-src.sh"
+    write_deb_src_entries /etc/apt/sources.list /etc/apt/sources.list.d/debian.sources \
+      /etc/apt/sources.list.d \
+      || echo "setup: no deb entry in /etc/apt/sources.list or debian.sources to derive a deb-src entry from" >&2
   fi
   apt-get update -qq
   if [ ${#missing[@]} -ne 0 ]; then
