@@ -9,6 +9,10 @@ jobs=$(nproc)
 
 configure() {  # dir, cmake arguments...
   local dir=$1; shift
+  # A configure that failed leaves a cache without build.ninja: start that folder afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && [ ! -f "$dir/build.ninja" ]; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   fi
