@@ -1,7 +1,6 @@
 // Compiled with -fexec-charset=GBK: the name's bytes are code page 936.
 #include "app/InstallContext.h"
-
-#define PRODUCT_DISPLAY_NAME "青禾钢结构网架排料优化软件4.8"
+#include "app/ProductName.h"
 
 static_assert(sizeof(PRODUCT_DISPLAY_NAME) - 1 <= 123,
               "the product name must fit the uninstaller's A10 text slot");
