@@ -5,6 +5,7 @@
 #include "app/InstallContext.h"
 #include "app/LanguageTable.h"
 #include "app/SelectLanguage.h"
+#include "framework/CodePage.h"
 #include "res/resource.h"
 #include "wizard/InstallSheet.h"
 #include "wizard/pages/DestinationPage.h"
@@ -35,6 +36,8 @@ BOOL CInstallApp::InitInstance()
 
     theContext.codePage = kSetupCodePage;
     SelectLanguage(kSetupCodePage);
+    // The 950 table's texts are Big5; all others are read as GB18030, a superset of 936.
+    AfxSetTextCodePage(kSetupCodePage == CODE_PAGE_TRADITIONAL_CHINESE ? CODEPAGE_BIG5 : CODEPAGE_GB18030);
     theContext.headerIconId = IDI_HEADER;
 
     CInstallSheet sheet;

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include "framework/SystemLibrary.h"
+#include "framework/WideText.h"
 
 static CWinApp* theWinApp = nullptr;
 
@@ -47,16 +48,15 @@ void AfxEnableControlContainer()
 
 static CString ModuleBaseName(HINSTANCE instance)
 {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(instance, path, MAX_PATH);
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/') name = p + 1;
-    CString base(name);
-    int dot = -1;
-    for (int i = 0; i < base.GetLength(); ++i)
-        if (base[i] == '.') dot = i;
-    return dot >= 0 ? base.Left(dot) : base;
+    wchar_t path[MAX_PATH] = L"";
+    ::GetModuleFileNameW(instance, path, MAX_PATH);
+    const wchar_t* name = path;
+    for (const wchar_t* p = path; *p; ++p)
+        if (*p == L'\\' || *p == L'/') name = p + 1;
+    const wchar_t* dot = nullptr;
+    for (const wchar_t* p = name; *p; ++p)
+        if (*p == L'.') dot = p;
+    return TextFromWide(name, dot ? static_cast<int>(dot - name) : -1);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

@@ -1,45 +1,46 @@
 #include "framework/CWnd.h"
 
+#include "framework/WideText.h"
+
 CWnd::~CWnd()
 {
     if (m_pfnSuper && m_hWnd && ::IsWindow(m_hWnd)) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
     }
 }
 
 void CWnd::SetWindowText(const char* text)
 {
-    ::SetWindowTextA(m_hWnd, text);
+    ::SetWindowTextW(m_hWnd, CWideText(text));
+}
+
+static CString WindowText(HWND hwnd)
+{
+    if (!hwnd) return CString();
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    int length = ::GetWindowTextW(hwnd, &text[0], static_cast<int>(text.size()));
+    return TextFromWide(text.c_str(), length > 0 ? length : 0);
 }
 
 CString CWnd::GetWindowText() const
 {
-    CString text;
-    int length = ::GetWindowTextLengthA(m_hWnd);
-    ::GetWindowTextA(m_hWnd, text.GetBuffer(length + 1), length + 1);
-    text.ReleaseBuffer();
-    return text;
+    return WindowText(m_hWnd);
 }
 
 void CWnd::SetDlgItemText(int id, const char* text)
 {
-    ::SetDlgItemTextA(m_hWnd, id, text);
+    ::SetDlgItemTextW(m_hWnd, id, CWideText(text));
 }
 
 CString CWnd::GetDlgItemText(int id) const
 {
-    CString text;
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    int length = item ? ::GetWindowTextLengthA(item) : 0;
-    ::GetDlgItemTextA(m_hWnd, id, text.GetBuffer(length + 1), length + 1);
-    text.ReleaseBuffer();
-    return text;
+    return WindowText(::GetDlgItem(m_hWnd, id));
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type)
 {
-    return ::MessageBoxA(m_hWnd, text, caption, type);
+    return ::MessageBoxW(m_hWnd, CWideText(text), CWideText(caption), type);
 }
 
 void CWnd::ScreenToClient(RECT* rect) const
@@ -49,10 +50,10 @@ void CWnd::ScreenToClient(RECT* rect) const
 
 static BOOL ChangeStyle(HWND hwnd, int index, DWORD remove, DWORD add, UINT swpFlags)
 {
-    DWORD style = static_cast<DWORD>(::GetWindowLongA(hwnd, index));
+    DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, index));
     DWORD changed = (style & ~remove) | add;
     if (changed == style) return FALSE;
-    ::SetWindowLongA(hwnd, index, static_cast<LONG>(changed));
+    ::SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
     if (swpFlags)
         ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
@@ -79,9 +80,9 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
 {
     if (m_hWnd || !hwnd) return FALSE;
     m_hWnd = hwnd;
-    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
     return TRUE;
 }
 
@@ -92,20 +93,20 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* self = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    CWnd* self = reinterpret_cast<CWnd*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         WNDPROC super = self->m_pfnSuper;
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->m_pfnSuper = nullptr;
         self->m_hWnd = nullptr;
-        return ::CallWindowProcA(super, hwnd, message, wParam, lParam);
+        return ::CallWindowProcW(super, hwnd, message, wParam, lParam);
     }
     return self->WindowProc(message, wParam, lParam);
 }

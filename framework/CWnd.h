@@ -1,6 +1,9 @@
 // CWnd: a window handle and the Win32 calls the program makes on it.
 // Control texts and message boxes go through SetWindowText, SetDlgItemText and
-// MessageBox here and nowhere else, so that their code-page handling has one home.
+// MessageBox here and nowhere else: the texts become UTF-16 in their own code page
+// and go to the wide functions, and texts read back are held as GB18030. The
+// windows are Unicode windows (subclassed with the wide functions) so that no
+// text passes through the system's ANSI code page.
 #pragma once
 
 #include <windows.h>
@@ -39,12 +42,12 @@ public:
     void ScreenToClient(RECT* rect) const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
-    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
-    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
+    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
 

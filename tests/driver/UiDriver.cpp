@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/driver/WideText.h"
+
 std::string WindowsPath(const std::string& path)
 {
     if (path.empty() || path[0] != '/') return path;
@@ -159,14 +161,14 @@ void UiDriver::Click(HWND button)
 
 void UiDriver::SetText(HWND control, const std::string& text)
 {
-    ::SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 std::string UiDriver::Text(HWND window)
 {
-    char buffer[8192] = "";
-    LRESULT length = ::SendMessageA(window, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer));
-    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    wchar_t buffer[8192] = L"";
+    LRESULT length = ::SendMessageW(window, WM_GETTEXT, sizeof(buffer) / sizeof(buffer[0]), reinterpret_cast<LPARAM>(buffer));
+    return Narrow(std::wstring(buffer, length > 0 ? static_cast<size_t>(length) : 0));
 }
 
 BOOL UiDriver::IsChecked(HWND button)

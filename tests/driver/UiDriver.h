@@ -51,6 +51,7 @@ public:
     // a message box it opens does not block the driver).
     static void Click(HWND button);
     static void SetText(HWND control, const std::string& text);
+    // Texts as GB18030, read and written with the wide functions.
     static std::string Text(HWND window);
     static BOOL IsChecked(HWND button);
     static BOOL IsEnabled(HWND window) { return ::IsWindowEnabled(window); }
