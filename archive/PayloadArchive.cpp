@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "archive/FileLength.h"
+
 namespace {
 
 const char kNotOpenedText[] = "Archive not opened";
@@ -19,7 +21,12 @@ const char kTarPositionText[] = "Invalid file position !";
 
 const char kGzipEntryName[] = "unknown";
 
+// A name of this many bytes or more does not fit; it is refused, never cut.
 const int kZipNameBuffer = 260;
+// General-purpose flag bit 11: the entry's name (and comment) is UTF-8.
+const uLong kZipUtf8NameFlag = 1u << 11;
+// Deflate gives at most 258 bytes for the two bits of a match: 1,032 per compressed byte.
+const ZPOS64_T kMaxDeflateRatio = 1032;
 // An entry's block holds its data, a zero byte behind it and some spare bytes.
 const int kZipBlockSlack = 10;
 
@@ -44,6 +51,22 @@ unsigned long OctalField(const BYTE* field, int width)
     memcpy(text, field + skip, static_cast<size_t>(width - skip));
     text[width - skip] = '\0';
     return strtoul(text, nullptr, 8);
+}
+
+// Whether the entry's stated size fits what its compressed data can hold, which itself lies
+// inside the file: checked before a block of that size is allocated.
+bool SizeFitsData(const unz_file_info64& info, long long fileLength)
+{
+    if (fileLength < 0 || info.compressed_size > static_cast<ZPOS64_T>(fileLength))
+        return false;
+    switch (info.compression_method) {
+    case 0:
+        return info.uncompressed_size <= info.compressed_size;
+    case Z_DEFLATED:
+        return info.uncompressed_size <= info.compressed_size * kMaxDeflateRatio;
+    default:
+        return false;  // no other method can be read
+    }
 }
 
 // What a file that minizip cannot open looks like from its first bytes.
@@ -88,6 +111,7 @@ BOOL CPayloadArchive::Open(const char* path)
         if (m_zipHandle != nullptr)
             unzClose(m_zipHandle);
         m_zipHandle = handle;
+        m_nZipFileLength = FileLength(path);
         m_nZipPosition = -1;
         m_nArchiveType = ArchiveZip;
         return TRUE;
@@ -159,6 +183,7 @@ BOOL CPayloadArchive::GetEntry(int position, BYTE** data, int* size, int* isFile
         *size = m_nContentSize;
         *isFile = 1;
         name = kGzipEntryName;
+        m_bEntryNameUtf8 = FALSE;
         return TRUE;
     case ArchiveTarGz:
         if (!ReadContent())
@@ -185,6 +210,8 @@ void CPayloadArchive::Close()
     m_nZipPosition = -1;
     m_nTarPosition = -1;
     m_bEmptyZip = FALSE;
+    m_bEntryNameUtf8 = FALSE;
+    m_nZipFileLength = -1;
 }
 
 // The gzip stream's whole content, read once.
@@ -230,12 +257,12 @@ BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isF
         m_strErrorText = kZipPositionText;
         return FALSE;
     }
-    // minizip leaves a name that fills the buffer unterminated.
-    entryName[kZipNameBuffer - 1] = '\0';
 
     delete[] m_pContent;
     m_pContent = nullptr;
-    if (info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX - kZipBlockSlack)) {
+    if (info.size_filename >= static_cast<uLong>(kZipNameBuffer)
+        || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX - kZipBlockSlack)
+        || !SizeFitsData(info, m_nZipFileLength)) {
         m_strErrorText = kZipUnzipText;
         return FALSE;
     }
@@ -257,6 +284,7 @@ BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isF
     *size = entrySize;
     *isFile = 1;
     name = entryName;
+    m_bEntryNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
     return TRUE;
 }
 
@@ -326,5 +354,6 @@ BOOL CPayloadArchive::GetTarEntry(int position, BYTE** data, int* size, int* isF
     int nameLength = nameEnd ? static_cast<int>(static_cast<const char*>(nameEnd) - entryName)
                              : kTarNameWidth;
     name = CString(entryName, nameLength);
+    m_bEntryNameUtf8 = FALSE;
     return TRUE;
 }

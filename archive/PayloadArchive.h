@@ -29,7 +29,13 @@ public:
     int GetEntryCount();
     // Positions count from 0. The data stays the reader's: for ZIP until the next
     // GetEntry or Close, otherwise until Close. On failure the outputs are untouched.
+    // A ZIP entry fails with the unzip text when its name has 260 bytes or more, or when it
+    // states a size that its compressed data cannot hold; nothing is allocated for it then.
     BOOL GetEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
+    // Whether the name that the last successful GetEntry handed out is UTF-8: a ZIP entry
+    // with general-purpose flag bit 11 set. Otherwise the name is in the code page of the
+    // tools that made the archive (936). Always FALSE for gzip and tar entries.
+    BOOL IsEntryNameUtf8() const { return m_bEntryNameUtf8; }
     // Releases everything but the type; may be called at any time.
     void Close();
     CString GetErrorText() const { return m_strErrorText; }
@@ -51,6 +57,9 @@ private:
     ArchiveType m_nArchiveType = ArchiveNone;
     // A ZIP without entries, which minizip cannot open: counted, never positioned on.
     BOOL m_bEmptyZip = FALSE;
+    // The ZIP file's length, which bounds every entry's compressed data; -1 unknown.
+    long long m_nZipFileLength = -1;
+    BOOL m_bEntryNameUtf8 = FALSE;
 
     // Where the last GetEntry stood, so that a pass in order steps once per entry; -1 unknown.
     int m_nZipPosition = -1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the archive reader with libFuzzer under AddressSanitizer and UBSan.
 #
-# How to run:  tools/fuzz.sh [seconds]      (default 60)
+# How to run:  tools/fuzz.sh [seconds [runs]]   (default 60 s; 0 s: no time limit)
+#              tools/fuzz.sh 0 10000000          the long run, until ten million executions
 # Builds build/fuzz/archive_fuzzer with clang from archive/*.cpp, framework/CString.cpp and
 # tests/fuzz/ArchiveFuzzer.cpp, writes seed archives to build/fuzz/seeds, then fuzzes for the
 # given time, growing build/fuzz/corpus. Exits non-zero when the fuzzer finds a fault; the
@@ -10,6 +11,9 @@
 set -euo pipefail
 
 seconds=${1:-60}
+runs=${2:-}
+limits=(-max_total_time="$seconds")
+[ -z "$runs" ] || limits+=(-runs="$runs")
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/fuzz
 mkdir -p "$out/obj" "$out/corpus"
@@ -53,11 +57,13 @@ head -c 1500 "$root/tests/archive/ArchiveFixtures.cpp" > "$work/docs/notes.txt"
 
 cd "$out"
 # The fuzzer's progress lines go to fuzz.log; on a finding its end is shown here.
-if ! ./archive_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+started=$(date +%s)
+if ! ./archive_fuzzer "${limits[@]}" -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$out/" "$out/corpus" "$out/seeds" > "$out/fuzz.log" 2>&1; then
   tail -n 60 "$out/fuzz.log"
   echo "fuzz: the archive reader failed; see build/fuzz/fuzz.log and build/fuzz/crash-*" >&2
   exit 1
 fi
-grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz.log" || true
-echo "fuzz: nothing found in $seconds s"
+elapsed=$(( $(date +%s) - started ))
+executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz.log")
+echo "fuzz: nothing found in ${executions:-?} executions, $elapsed s, $(( ${executions:-0} / (elapsed > 0 ? elapsed : 1) )) executions/s"

@@ -43,6 +43,15 @@ void Patch32(std::string& out, size_t at, uint32_t value)
     out.replace(at, 4, bytes);
 }
 
+void Patch16(std::string& out, size_t at, uint16_t value)
+{
+    std::string bytes;
+    Put16(bytes, value);
+    out.replace(at, 2, bytes);
+}
+
+const uint16_t kUtf8NameFlag = 1u << 11;
+
 // windowBits -15 gives raw deflate as ZIP stores it, 31 a gzip member.
 std::string Deflate(const std::string& bytes, int windowBits)
 {
@@ -84,13 +93,14 @@ ZipImage MakeZip(const std::vector<ZipEntry>& entries)
         stored.resize(stored.size() - entry.cutCompressed);
         uint16_t method = entry.deflated ? kDeflated : kStored;
         bool isFolder = !entry.name.empty() && entry.name.back() == '/';
+        uint16_t flags = entry.utf8Name ? kUtf8NameFlag : 0;
 
         size_t local = zip.bytes.size();
         zip.localHeaders.push_back(local);
         std::string& out = zip.bytes;
         Put32(out, 0x04034b50);
         Put16(out, 20);  // version needed
-        Put16(out, 0);   // flags
+        Put16(out, flags);
         Put16(out, method);
         Put16(out, kDosTime);
         Put16(out, kDosDate);
@@ -107,7 +117,7 @@ ZipImage MakeZip(const std::vector<ZipEntry>& entries)
         Put32(central, 0x02014b50);
         Put16(central, 20);  // version made by
         Put16(central, 20);  // version needed
-        Put16(central, 0);
+        Put16(central, flags);
         Put16(central, method);
         Put16(central, kDosTime);
         Put16(central, kDosDate);
@@ -136,6 +146,18 @@ void ClaimZipSize(ZipImage& zip, size_t entry, uint32_t size)
 {
     Patch32(zip.bytes, zip.localHeaders[entry] + 22, size);
     Patch32(zip.bytes, zip.centralHeaders[entry] + 24, size);
+}
+
+void ClaimZipCompressedSize(ZipImage& zip, size_t entry, uint32_t size)
+{
+    Patch32(zip.bytes, zip.localHeaders[entry] + 18, size);
+    Patch32(zip.bytes, zip.centralHeaders[entry] + 20, size);
+}
+
+void ClaimZipMethod(ZipImage& zip, size_t entry, uint16_t method)
+{
+    Patch16(zip.bytes, zip.localHeaders[entry] + 8, method);
+    Patch16(zip.bytes, zip.centralHeaders[entry] + 10, method);
 }
 
 std::string MakeZip64WithCount(uint64_t count)

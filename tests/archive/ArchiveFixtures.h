@@ -14,6 +14,8 @@ struct ZipEntry {
     bool deflated = true;
     // Bytes cut from the end of the compressed data, its stated sizes and CRC kept.
     size_t cutCompressed = 0;
+    // General-purpose flag bit 11 set: the name is UTF-8.
+    bool utf8Name = false;
 };
 
 // A ZIP archive and where its parts lie, so that tests can damage or forge them.
@@ -27,6 +29,10 @@ struct ZipImage {
 ZipImage MakeZip(const std::vector<ZipEntry>& entries);
 // States this uncompressed size in both headers of the entry.
 void ClaimZipSize(ZipImage& zip, size_t entry, uint32_t size);
+// States this compressed size in both headers of the entry.
+void ClaimZipCompressedSize(ZipImage& zip, size_t entry, uint32_t size);
+// States this compression method in both headers of the entry.
+void ClaimZipMethod(ZipImage& zip, size_t entry, uint16_t method);
 // An archive without entries whose ZIP64 end record states count entries.
 std::string MakeZip64WithCount(uint64_t count);
 

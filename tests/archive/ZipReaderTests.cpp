@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/archive/AllocationProbe.h"
 #include "tests/archive/ArchiveTesting.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::vector<ZipEntry> MixedEntries()
         {"empty.txt", "", true},
         {"docs/", "", false},
         {"docs/readme.txt", fixtures::SampleBytes(3000, 2), true},
-        {std::string(300, 'n'), "long name", false},
+        {std::string(259, 'n'), "longest name", false},
     };
 }
 
@@ -41,8 +42,8 @@ TEST_F(ZipReader, EveryEntryInOrder)
         EXPECT_EQ(entries[position].data, entry.Bytes());
         EXPECT_EQ(0, entry.data[entry.size]);
         EXPECT_EQ(1, entry.isFile);  // directory entries too
-        // Names as stored, forward slashes kept; a long one ends after 259 bytes.
-        EXPECT_EQ(entries[position].name.substr(0, 259), std::string(entry.name));
+        // Names as stored, forward slashes kept.
+        EXPECT_EQ(entries[position].name, std::string(entry.name));
     }
     EXPECT_STREQ("", archive.GetErrorText());
 }
@@ -63,7 +64,7 @@ TEST_F(ZipReader, AnyOrderGivesTheSameEntries)
         }
         ASSERT_TRUE(entry.ok);
         EXPECT_EQ(entries[position].data, entry.Bytes());
-        EXPECT_EQ(entries[position].name.substr(0, 259), std::string(entry.name));
+        EXPECT_EQ(entries[position].name, std::string(entry.name));
     }
 }
 
@@ -144,6 +145,134 @@ TEST_F(ZipReader, DamagedEntriesFail)
         EXPECT_TRUE(bad.Untouched());
         EXPECT_STREQ(kUnzipText, archive.GetErrorText());
     }
+}
+
+// A name that the reader cannot hold whole fails its entry instead of being cut.
+TEST_F(ZipReader, NamesOfTooManyBytesFail)
+{
+    const struct {
+        size_t length;
+        bool fits;
+    } cases[] = {{259, true}, {260, false}, {261, false}, {300, false}, {4000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes");
+        const std::string name = std::string(c.length - 4, 'd') + ".ini";
+        CPayloadArchive archive;
+        ASSERT_TRUE(archive.Open(File("names.zip", fixtures::MakeZip({{name, "data"}, {"next", "after"}}).bytes).c_str()));
+        FetchedEntry entry = Fetch(archive, 0);
+        EXPECT_EQ(c.fits, entry.ok != FALSE);
+        if (c.fits) {
+            EXPECT_EQ(name, std::string(entry.name));
+        } else {
+            EXPECT_TRUE(entry.Untouched());
+            EXPECT_STREQ(kUnzipText, archive.GetErrorText());
+        }
+        FetchedEntry next = Fetch(archive, 1);
+        ASSERT_TRUE(next.ok);
+        EXPECT_EQ("after", next.Bytes());
+    }
+}
+
+// Sizes that the entry's data cannot hold: deflate gives at most 1,032 bytes per compressed
+// byte, a stored entry exactly its data, and the compressed data lies inside the file. Such
+// a claim fails before the reader allocates a block for it.
+TEST_F(ZipReader, SizeClaimsBeyondTheDataAllocateNothing)
+{
+    using fixtures::ZipImage;
+    const std::string data = fixtures::SampleBytes(3000, 8);
+    // The forged entry is the second; its compressed data ends where the central directory starts.
+    auto compressedOf = [](const ZipImage& zip) { return static_cast<uint32_t>(zip.centralHeaders[0] - zip.dataOffsets[1]); };
+    auto fileSize = [](const ZipImage& zip) { return static_cast<uint32_t>(zip.bytes.size()); };
+    const struct {
+        const char* what;
+        bool deflated;
+        void (*forge)(ZipImage& zip, uint32_t compressed, uint32_t file);
+    } cases[] = {
+        {"deflated, a byte beyond 1,032 to 1", true,
+         [](ZipImage& zip, uint32_t compressed, uint32_t) { fixtures::ClaimZipSize(zip, 1, compressed * 1032 + 1); }},
+        {"deflated, a gigabyte", true, [](ZipImage& zip, uint32_t, uint32_t) { fixtures::ClaimZipSize(zip, 1, 0x40000000); }},
+        {"deflated, just under what an int holds", true,
+         [](ZipImage& zip, uint32_t, uint32_t) { fixtures::ClaimZipSize(zip, 1, 0x7FFFFFF0 - 10); }},
+        {"stored, a byte beyond its data", false,
+         [](ZipImage& zip, uint32_t compressed, uint32_t) { fixtures::ClaimZipSize(zip, 1, compressed + 1); }},
+        {"stored, a gigabyte", false, [](ZipImage& zip, uint32_t, uint32_t) { fixtures::ClaimZipSize(zip, 1, 0x40000000); }},
+        {"compressed data larger than the file", true,
+         [](ZipImage& zip, uint32_t, uint32_t) {
+             fixtures::ClaimZipCompressedSize(zip, 1, 0x7FFFFFFF);
+             fixtures::ClaimZipSize(zip, 1, 0x40000000);
+         }},
+        {"stored data one byte beyond the file", false,
+         [](ZipImage& zip, uint32_t, uint32_t file) {
+             fixtures::ClaimZipCompressedSize(zip, 1, file + 1);
+             fixtures::ClaimZipSize(zip, 1, file + 1);
+         }},
+        {"a method that cannot be read", true,
+         [](ZipImage& zip, uint32_t, uint32_t) {
+             fixtures::ClaimZipMethod(zip, 1, 12);
+             fixtures::ClaimZipSize(zip, 1, 0x40000000);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipImage zip = fixtures::MakeZip({{"good.txt", "fine"}, {"big.bin", data, c.deflated}});
+        c.forge(zip, compressedOf(zip), fileSize(zip));
+
+        CPayloadArchive archive;
+        ASSERT_TRUE(archive.Open(File("claims.zip", zip.bytes).c_str()));
+        ASSERT_TRUE(Fetch(archive, 0).ok);
+        ResetLargestNothrowBlock();
+        FetchedEntry big = Fetch(archive, 1);
+        EXPECT_FALSE(big.ok);
+        EXPECT_TRUE(big.Untouched());
+        EXPECT_STREQ(kUnzipText, archive.GetErrorText());
+        EXPECT_LT(LargestNothrowBlock(), zip.bytes.size()) << "a block was allocated for the claim";
+    }
+}
+
+// The bound refuses no real entry: zeros deflate close to the limit and still read.
+TEST_F(ZipReader, EntriesCloseToTheDeflateLimitRead)
+{
+    const std::string zeros(8 << 20, '\0');
+    fixtures::ZipImage zip = fixtures::MakeZip({{"zeros.bin", zeros, true}, {"empty", "", true}, {"none", "", false}});
+    ASSERT_GT(zeros.size() / (zip.centralHeaders[0] - zip.dataOffsets[0]), 1000u) << "not close to the limit";
+    CPayloadArchive archive;
+    ASSERT_TRUE(archive.Open(File("zeros.zip", zip.bytes).c_str()));
+    FetchedEntry entry = Fetch(archive, 0);
+    ASSERT_TRUE(entry.ok);
+    EXPECT_TRUE(entry.Bytes() == zeros);
+    EXPECT_TRUE(Fetch(archive, 1).ok);
+    EXPECT_TRUE(Fetch(archive, 2).ok);
+}
+
+// Bit 11 of an entry's flags tells that its name is UTF-8; the name itself is handed out as
+// stored either way, for the installation to convert.
+TEST_F(ZipReader, TellsWhichNamesAreUtf8)
+{
+    const std::string utf8Name = "\xE9\x9D\x92\xE7\xA6\xBE/\xE8\xAF\xB4\xE6\x98\x8E.txt";  // 青禾/说明.txt
+    const std::string gbkName = "\xC7\xE0\xBA\xCC/\xCB\xB5\xC3\xF7.txt";                    // the same in GBK
+    const struct {
+        std::string name;
+        bool utf8;
+    } entries[] = {{utf8Name, true}, {gbkName, false}, {"SpecsList.ini", true}, {"Optimization.exe", false}};
+    std::vector<ZipEntry> zipEntries;
+    for (const auto& e : entries) {
+        ZipEntry entry{e.name, "data of " + e.name};
+        entry.utf8Name = e.utf8;
+        zipEntries.push_back(entry);
+    }
+    CPayloadArchive archive;
+    ASSERT_TRUE(archive.Open(File("names.zip", fixtures::MakeZip(zipEntries).bytes).c_str()));
+    EXPECT_FALSE(archive.IsEntryNameUtf8()) << "before any entry";
+    // In order, then backwards, so that every answer follows the entry just fetched.
+    for (int position : {0, 1, 2, 3, 3, 2, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "position " << position);
+        FetchedEntry entry = Fetch(archive, position);
+        ASSERT_TRUE(entry.ok);
+        EXPECT_EQ(entries[position].name, std::string(entry.name));
+        EXPECT_EQ(entries[position].utf8, archive.IsEntryNameUtf8() != FALSE);
+    }
+    EXPECT_FALSE(Fetch(archive, 4).ok);
+    EXPECT_TRUE(archive.IsEntryNameUtf8()) << "still the answer for position 0, fetched last";
 }
 
 TEST_F(ZipReader, CountThatCannotBeHad)

@@ -51,9 +51,9 @@ void Touch(const BYTE* data, int size)
 
 }  // namespace
 
-// An entry may state any size up to 2 GB. Refusing blocks over 512 MB keeps each run fast
-// under AddressSanitizer and takes the reader down its path for a failed allocation, as a
-// 32-bit process would.
+// The reader allocates no more than an entry's data can hold (about 1,032 bytes per byte of
+// the input); refusing blocks over 512 MB still takes it down its path for a failed
+// allocation, as a 32-bit process would, should a claim ever get past that bound.
 extern "C" const char* __asan_default_options()
 {
     return "allocator_may_return_null=1:max_allocation_size_mb=512";
