@@ -3,7 +3,10 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <io.h>
 #include <share.h>
+#else
+#include <unistd.h>
 #endif
 
 BOOL CStdioFile::Open(const char* path, UINT openFlags)
@@ -25,7 +28,7 @@ BOOL CStdioFile::WriteString(const char* text)
     if (!m_pStream) return FALSE;
     if (!m_bText) {
         size_t length = strlen(text);
-        return fwrite(text, 1, length, m_pStream) == length;
+        return fwrite(text, 1, length, m_pStream) == length && fflush(m_pStream) == 0;
     }
     for (const char* p = text; *p;) {
         const char* lineFeed = strchr(p, '\n');
@@ -35,7 +38,17 @@ BOOL CStdioFile::WriteString(const char* text)
         if (fwrite("\r\n", 1, 2, m_pStream) != 2) return FALSE;
         p = lineFeed + 1;
     }
-    return TRUE;
+    return fflush(m_pStream) == 0;
+}
+
+BOOL CStdioFile::Flush()
+{
+    if (!m_pStream || fflush(m_pStream) != 0 || ferror(m_pStream)) return FALSE;
+#ifdef _WIN32
+    return _commit(_fileno(m_pStream)) == 0;  // FlushFileBuffers on the file's handle
+#else
+    return fsync(fileno(m_pStream)) == 0;
+#endif
 }
 
 void CStdioFile::Close()

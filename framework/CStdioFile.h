@@ -26,8 +26,12 @@ public:
     // with other openers while it is open.
     BOOL Open(const char* path, UINT openFlags);
     BOOL IsOpen() const { return m_pStream != nullptr; }
-    // Appends the text without its terminating zero; FALSE when not open or short.
+    // Appends the text without its terminating zero and hands it to the system at
+    // once, so that it survives the process; FALSE when not open or short.
     BOOL WriteString(const char* text);
+    // Makes the system write everything to the disk; FALSE when not open, or when
+    // this or any earlier write failed.
+    BOOL Flush();
     // Writes out buffered text and closes; harmless when not open.
     void Close();
 

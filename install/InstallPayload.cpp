@@ -49,16 +49,25 @@ static void ShowAlive()
     ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
+// The script is the only record for removal: it is on the disk before the finish page
+// shows, and a run whose script lost a line has failed.
 BOOL CProgressPage::InstallPayload()
+{
+    BOOL installed = RunInstallation();
+    BOOL recorded = FlushUninstallScript();
+    return installed && recorded;
+}
+
+BOOL CProgressPage::RunInstallation()
 {
     KillTimer(IDT_PROGRESS_START);
     const char* product = theContext.productDisplayName;
     const CString& folder = theContext.installFolder;
 
     RegisterUninstallEntry();
-    WriteDisplayNameLine(kUninstallKeyPath, product);
-    WriteUninstallStringLine(kUninstallKeyPath, product);
-    WriteRegistryKeyLine(kUninstallKeyPath, product);
+    if (!WriteDisplayNameLine(kUninstallKeyPath, product) || !WriteUninstallStringLine(kUninstallKeyPath, product) ||
+        !WriteRegistryKeyLine(kUninstallKeyPath, product))
+        return FALSE;
 
     CString tempFolder, tempFile;
     ::GetTempPathA(MAX_PATH, tempFolder.GetBuffer(MAX_PATH + 1));
@@ -97,8 +106,7 @@ BOOL CProgressPage::InstallPayload()
         label.Format("%s%s", theContext.slots[SLOT_COPY_FILE], static_cast<const char*>(target));
         ShowPosition(position);
         ShowFileLabel(label);
-        if (!WriteWholeFile(target, data, static_cast<DWORD>(size))) return FALSE;
-        WriteFileLine(target);
+        if (!WriteWholeFile(target, data, static_cast<DWORD>(size)) || !WriteFileLine(target)) return FALSE;
         ::Sleep(kPauseAfterFileMs);
         ShowAlive();
     }
@@ -106,8 +114,9 @@ BOOL CProgressPage::InstallPayload()
     archive.Close();
     ::DeleteFileA(tempFile);
 
-    for (const char* removalName : kRemovalNames) WriteFileLine(folder, removalName);
-    WriteFolderLine(folder.Left(folder.GetLength() - 1));
+    for (const char* removalName : kRemovalNames)
+        if (!WriteFileLine(folder, removalName)) return FALSE;
+    if (!WriteFolderLine(folder.Left(folder.GetLength() - 1))) return FALSE;
 
     ShowFileLabel(theContext.slots[SLOT_CREATING_LINKS]);
     CreateShortcuts();

@@ -8,77 +8,83 @@ namespace {
 
 // Appends one formed line as it stands (nothing is quoted or escaped); a script
 // that is not open gets nothing.
-void AppendLine(const CString& line)
+BOOL AppendLine(const CString& line)
 {
-    if (theContext.uninstallScript.IsOpen()) theContext.uninstallScript.WriteString(line);
+    return !theContext.uninstallScript.IsOpen() || theContext.uninstallScript.WriteString(line);
 }
 
 }  // namespace
 
-void WriteRegistryKeyLine(const char* parentPath, const char* keyName)
+BOOL WriteRegistryKeyLine(const char* parentPath, const char* keyName)
 {
     CString line;
     line.Format("J0,2,%s\\%s,\n", parentPath, keyName);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteDisplayNameLine(const char* parentPath, const char* keyName)
+BOOL WriteDisplayNameLine(const char* parentPath, const char* keyName)
 {
     CString line;
     line.Format("J0,2,%s\\%s\\DisplayName,\n", parentPath, keyName);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteUninstallStringLine(const char* parentPath, const char* keyName)
+BOOL WriteUninstallStringLine(const char* parentPath, const char* keyName)
 {
     CString line;
     line.Format("J0,2,%s\\%s\\UninstallString,\n", parentPath, keyName);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteFileLine(const char* path)
+BOOL WriteFileLine(const char* path)
 {
     CString line;
     line.Format("P0,%s,0\n", path);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteFileLine(const char* folder, const char* name)
+BOOL WriteFileLine(const char* folder, const char* name)
 {
     CString line;
     line.Format("P0,%s%s,0\n", folder, name);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteFolderLine(const char* path)
+BOOL WriteFolderLine(const char* path)
 {
     CString line;
     line.Format("U0,%s,0\n", path);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteFolderLine(const char* parentFolder, const char* name)
+BOOL WriteFolderLine(const char* parentFolder, const char* name)
 {
     CString line;
     line.Format("U0,%s%s,0\n", parentFolder, name);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteTextLine(const char* text)
+BOOL WriteTextLine(const char* text)
 {
     CString line;
     line.Format("%s\n", text);
-    AppendLine(line);
+    return AppendLine(line);
 }
 
-void WriteUninstallerTexts()
+BOOL WriteUninstallerTexts()
 {
     // ProductDisplayName has at most 123 bytes (checked where it is defined), so the
     // A10 text fits its 128-byte slot like the fixed ones.
     CString productText;
     productText.Format("A10,%s", theContext.productDisplayName);
-    WriteTextLine(productText);
-    for (const char* text : kFixedUninstallerTexts) WriteTextLine(text);
+    BOOL written = WriteTextLine(productText);
+    for (const char* text : kFixedUninstallerTexts) written = WriteTextLine(text) && written;
+    return written;
+}
+
+BOOL FlushUninstallScript()
+{
+    return !theContext.uninstallScript.IsOpen() || theContext.uninstallScript.Flush();
 }
 
 CString UninstallScriptPath(const char* installFolder)

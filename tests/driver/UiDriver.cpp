@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "res/resource.h"
 #include "tests/driver/WideText.h"
 
 std::string WindowsPath(const std::string& path)
@@ -138,6 +139,26 @@ BOOL UiDriver::WaitForPageWith(int controlId, DWORD timeoutMs)
     DWORD start = ::GetTickCount();
     while (!PageControl(controlId)) {
         if (::GetTickCount() - start > timeoutMs) return FALSE;
+        ::Sleep(30);
+    }
+    return TRUE;
+}
+
+BOOL UiDriver::IsFinishPageShown() const
+{
+    HWND page = CurrentPage();
+    if (!page || !::GetDlgItem(page, IDC_FINISH_TEXT) || ::GetDlgItem(page, IDC_PATH_EDIT) ||
+        ::GetDlgItem(page, IDC_PROGRESS))
+        return FALSE;
+    HWND finish = FrameControl(IDC_FINISH);
+    return finish && ::IsWindowVisible(finish) && ::IsWindowEnabled(finish);
+}
+
+BOOL UiDriver::WaitForFinishPage(const SetupProcess& process, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!IsFinishPageShown()) {
+        if (!process.IsRunning() || ::GetTickCount() - start > timeoutMs) return FALSE;
         ::Sleep(30);
     }
     return TRUE;

@@ -44,6 +44,11 @@ public:
     HWND CurrentPage() const;
     // Waits until the visible page holds a control with this id.
     BOOL WaitForPageWith(int controlId, DWORD timeoutMs);
+    // The finish page, told by what only it has, on one look at the visible page:
+    // its completion text, no path edit, no progress bar, and Finish shown and enabled.
+    BOOL IsFinishPageShown() const;
+    // Waits for the finish page; FALSE at once when the process has ended.
+    BOOL WaitForFinishPage(const SetupProcess& process, DWORD timeoutMs);
     HWND PageControl(int id) const;
     HWND FrameControl(int id) const;
 

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
     // The run is short; catch the progress page if it is still on screen.
     if (ui.WaitForPageWith(IDC_PROGRESS, 2000)) ui.SaveScreenshot(screens + "\\4-progress.bmp");
-    if (!ui.WaitForPageWith(IDC_FINISH_TEXT, 60000) || ui.PageControl(IDC_PATH_EDIT))
+    if (!ui.WaitForFinishPage(process, 60000))
         return Fail("the installation did not reach the finish page");
     ui.Settle(500);
     ui.SaveScreenshot(screens + "\\5-finish.bmp");

@@ -135,6 +135,34 @@ TEST_F(DestinationPageTest, AcceptsFoldersAsTypedAndFixesThemWithOneBackslash)
     ::DeleteFileA("E:\\uninstall.ini");
 }
 
+TEST_F(DestinationPageTest, FolderWhoseScriptCannotBeOpenedIsRefusedBeforeAnyFile)
+{
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ToDestination());
+    const char* const cases[] = {"a folder named uninstall.ini", "an uninstall.ini in use"};
+    for (const char* what : cases) {
+        SCOPED_TRACE(what);
+        RemoveTree("E:\\Rules\\uninstall.ini");
+        ::DeleteFileA("E:\\Rules\\uninstall.ini");
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (what == cases[0]) {
+            ASSERT_TRUE(::CreateDirectoryA("E:\\Rules\\uninstall.ini", nullptr));
+        } else {
+            held = ::CreateFileA("E:\\Rules\\uninstall.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        }
+
+        MessageBoxSeen box = NextExpectingMessage("E:\\Rules", IDOK);
+        EXPECT_EQ(expected::kInvalidPath, box.text);
+        EXPECT_TRUE(ui.NoMessageBox());
+        EXPECT_TRUE(ui.PageControl(IDC_PATH_EDIT)) << "the destination page must stay";
+        if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+        for (const char* name : kPayloadFiles) EXPECT_FALSE(FileExists(std::string("E:\\Rules\\") + name)) << name;
+    }
+    RemoveTree("E:\\Rules\\uninstall.ini");
+    run.CancelAndQuit();
+}
+
 TEST_F(DestinationPageTest, SecondInstallationReplacesAReadOnlyScript)
 {
     InstallInto("E:\\Rules", "E:\\Rules\\");

@@ -121,6 +121,18 @@ TEST_F(FailurePathTest, EntryThatWouldLeaveTheFolderIsNotWritten)
     EXPECT_FALSE(FileExists(std::string(kFolder) + "inside.txt"));
 }
 
+TEST_F(FailurePathTest, ScriptIsCompleteOnDiskWhileTheFinishPageShows)
+{
+    RunInto(theOptions.setupExe);
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    // A setup killed here, as by a crash or a power cut, must leave the whole record.
+    m_run->process.Terminate();
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(kFolder, {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"}),
+              script);
+}
+
 TEST_F(FailurePathTest, EmptyArchiveInstallsNothingAndStillRegisters)
 {
     RunInto(SetupWithPayload("empty", fixtures::MakeZip({}).bytes));
@@ -169,21 +181,29 @@ TEST_F(FailurePathTest, LongRunStaysResponsiveAndShowsItsProgress)
     std::vector<fixtures::ZipEntry> entries;
     for (int i = 0; i < 300; ++i) entries.push_back({"file" + std::to_string(i) + ".txt", "x"});
     RunInto(SetupWithPayload("long", fixtures::MakeZip(entries).bytes));
-    ASSERT_TRUE(m_run->ui.WaitForPageWith(IDC_PROGRESS, kStepTimeoutMs));
+    // The progress page, found on one look; its window outlives its turn on screen.
+    HWND page = nullptr;
+    DWORD start = ::GetTickCount();
+    while (!page && ::GetTickCount() - start < kStepTimeoutMs) {
+        HWND visible = m_run->ui.CurrentPage();
+        if (visible && ::GetDlgItem(visible, IDC_PROGRESS)) page = visible;
+        else ::Sleep(30);
+    }
+    ASSERT_TRUE(page) << "no progress page";
 
     // Between two files the wizard answers: the bar moves and the label names each file.
     std::vector<LRESULT> positions;
-    DWORD start = ::GetTickCount();
+    HWND bar = ::GetDlgItem(page, IDC_PROGRESS);
+    start = ::GetTickCount();
     while (positions.size() < 3 && ::GetTickCount() - start < 20000) {
         LRESULT position = 0;
-        HWND bar = m_run->ui.PageControl(IDC_PROGRESS);
-        if (bar && QueryControl(bar, PBM_GETPOS, &position) && position > 0 &&
+        if (QueryControl(bar, PBM_GETPOS, &position) && position > 0 &&
             (positions.empty() || position > positions.back()))
             positions.push_back(position);
         ::Sleep(200);
     }
     ASSERT_EQ(3u, positions.size()) << "the bar must be seen to move while the run works";
-    std::string label = UiDriver::Text(m_run->ui.PageControl(IDC_FILE_LABEL));
+    std::string label = UiDriver::Text(::GetDlgItem(page, IDC_FILE_LABEL));
     EXPECT_EQ(0u, label.find(std::string(expected::kCopyFile) + kFolder + "file")) << label;
     m_run->Screenshot("progress-page");
     EXPECT_FALSE(::IsHungAppWindow(m_run->ui.Frame()));

@@ -44,13 +44,7 @@ MessageBoxSeen SetupRun::ClickAndAnswer(HWND button, int answer)
 
 bool SetupRun::WaitForFinishPage(DWORD timeoutMs)
 {
-    DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
-        if (ui.PageControl(IDC_FINISH_TEXT) && !ui.PageControl(IDC_PATH_EDIT)) return true;
-        if (!process.IsRunning()) return false;
-        ::Sleep(30);
-    }
-    return false;
+    return ui.WaitForFinishPage(process, timeoutMs) != FALSE;
 }
 
 void SetupRun::ExpectButtons(const char* where, const ButtonState (&states)[4])

@@ -156,6 +156,39 @@ TEST_F(UninstallScriptTest, NothingIsWrittenWhileTheScriptIsNotOpen)
     EXPECT_EQ(ReadFile(m_path), "");
 }
 
+#ifndef _WIN32
+// Reading the open file from beside the writer; on Windows the script shares with nobody.
+TEST_F(UninstallScriptTest, EachLineReachesTheFileAsItIsWritten)
+{
+    OpenScript();
+    std::string expected;
+    for (const char* path : {"D:\\Tools\\a.exe", "D:\\Tools\\b.dll"}) {
+        EXPECT_TRUE(WriteFileLine(path));
+        expected += std::string("P0,") + path + ",0\r\n";
+        EXPECT_EQ(ReadFile(m_path), expected) << "a killed setup keeps every line written";
+    }
+    EXPECT_TRUE(FlushUninstallScript());
+}
+
+TEST_F(UninstallScriptTest, LineThatCannotBeWrittenIsReported)
+{
+    // A device that takes no byte, as a full disk would.
+    ASSERT_TRUE(theContext.uninstallScript.Open("/dev/full", CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_FALSE(WriteFileLine("D:\\Tools\\a.exe"));
+    EXPECT_FALSE(WriteUninstallerTexts());
+    EXPECT_FALSE(FlushUninstallScript());
+}
+#endif
+
+TEST_F(UninstallScriptTest, FlushWithoutAnOpenScriptHasNothingToLose)
+{
+    EXPECT_TRUE(FlushUninstallScript());
+    OpenScript();
+    EXPECT_TRUE(WriteTextLine("A13,OK"));
+    EXPECT_TRUE(FlushUninstallScript());
+    EXPECT_EQ(ClosedScriptBytes(), "A13,OK\r\n");
+}
+
 TEST(FolderPathTest, ExactlyOneBackslashEndsTheFolder)
 {
     const struct {

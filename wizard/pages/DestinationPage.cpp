@@ -130,15 +130,18 @@ int CDestinationPage::GetNextPage()
             return RefusePath(nullptr);
         }
     }
-    FixInstallFolder(folder);
+    // Without its script nothing of the installation could be removed later.
+    if (!FixInstallFolder(folder)) return RefusePath(theContext.slots[SLOT_INVALID_PATH]);
     return CWizardPage::GetNextPage();
 }
 
 // The point of no return: the folder is fixed and its uninstall script opened.
-void CDestinationPage::FixInstallFolder(const CString& folder)
+BOOL CDestinationPage::FixInstallFolder(const CString& folder)
 {
-    theContext.installFolder = folder + "\\";
-    OpenUninstallScript(theContext.installFolder);
+    const CString installFolder = folder + "\\";
+    if (!OpenUninstallScript(installFolder)) return FALSE;
+    theContext.installFolder = installFolder;
     WriteLanguageValue(static_cast<UINT>(theContext.codePage));
     WriteRegistryKeyLine(kSoftwareKeyPath, theContext.productDisplayName);
+    return TRUE;
 }

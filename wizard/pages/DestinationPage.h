@@ -20,7 +20,8 @@ private:
     void OnBrowse();
     // Shows the message (if any), then focuses the path box with its text selected.
     int RefusePath(const char* message);
-    void FixInstallFolder(const CString& folder);
+    // FALSE, with nothing fixed, when the folder's uninstall script cannot be opened.
+    BOOL FixInstallFolder(const CString& folder);
 
     CStyledLabel m_title;
     CStyledLabel m_text;
