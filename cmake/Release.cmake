@@ -28,3 +28,36 @@ function(setup_release_program target)
   set_property(TARGET ${target} PROPERTY SETUP_FILE_NAME "${VERSION_FILE_NAME}")
 endfunction()
 
+# The same bytes from the same sources, wherever and whenever they are built:
+# no checkout or build folder in the binaries (assertion texts name files
+# relative to the checkout), no link time stamp.
+# (Windows build only: the native build keeps its paths for debuggers.)
+if(WIN32)
+  add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=;-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
+# The time that the payload's entries carry: SOURCE_DATE_EPOCH when it is set,
+# else the time of the commit checked out, else a fixed one.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(_epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(_epoch "")
+  find_package(Git QUIET)
+  # The checkout's own history only, not that of a repository around a copy.
+  if(GIT_FOUND AND EXISTS "${CMAKE_SOURCE_DIR}/.git")
+    execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${CMAKE_SOURCE_DIR}" log -1 --format=%ct
+      OUTPUT_VARIABLE _epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _git_failed)
+    if(_git_failed)
+      set(_epoch "")
+    endif()
+  endif()
+  if(NOT _epoch)
+    set(_epoch 1704067200)  # 2024-01-01 00:00:00 UTC
+  endif()
+endif()
+# ZIP entry times start in 1980.
+if(NOT _epoch MATCHES "^[0-9]+$" OR _epoch LESS 315532800)
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970 from 1980 on, not '${_epoch}'")
+endif()
+set(SETUP_SOURCE_DATE_EPOCH "${_epoch}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then runs every test: native unit
 # tests, the same under AddressSanitizer/UBSan, the Windows unit and end-to-end
-# tests under Wine, and the archive fuzzer for a bounded time.
+# tests under Wine, two builds of setup.exe compared byte for byte, and the
+# archive fuzzer for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -24,6 +25,9 @@ bash "$root/tools/build.sh" windows
   trap wine_env_stop EXIT
   ctest --test-dir "$root/build/win" --output-on-failure -j 4
 )
+
+echo "== reproducible builds"
+bash "$root/tests/release/reproducible.sh"
 
 if [ -x "$root/tools/fuzz.sh" ] || [ -f "$root/tools/fuzz.sh" ]; then
   echo "== fuzzing the archive reader"
