@@ -1,16 +1,40 @@
 # What a release build needs: one version for both programs, their version
 # resources, and the same bytes from the same sources.
 
+# The product's name in ASCII, for texts that cannot hold its display name.
+set(SETUP_PRODUCT_WORD "Vardello")
+
 set(SETUP_VERSION "4.8" CACHE STRING "File and product version of setup.exe and uninstall.exe")
 if(NOT SETUP_VERSION MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
   message(FATAL_ERROR "SETUP_VERSION must be one to four numbers joined by dots, not '${SETUP_VERSION}'")
 endif()
 
+# Signing: with SETUP_SIGN_CERT set, every shipped program is signed right after
+# it is linked, so uninstall.exe is signed before it is packed into the payload
+# and setup.exe after its payload is in place. The password of the PKCS#12 file
+# or key is read at build time from the environment variable SETUP_SIGN_PASSWORD.
+set(SETUP_SIGN_CERT "" CACHE FILEPATH "Code-signing certificate: a PKCS#12 file, or a PEM certificate with SETUP_SIGN_KEY; empty: nothing is signed")
+set(SETUP_SIGN_KEY "" CACHE FILEPATH "The PEM private key of a PEM SETUP_SIGN_CERT")
+set(SETUP_SIGN_URL "" CACHE STRING "The URL that the signature shows beside the product name")
+set(SETUP_SIGN_TIMESTAMP_URL "" CACHE STRING "An RFC 3161 time-stamp server; empty: no time stamp")
+if(SETUP_SIGN_CERT)
+  find_program(SETUP_OSSLSIGNCODE osslsigncode REQUIRED)
+  foreach(_file SETUP_SIGN_CERT SETUP_SIGN_KEY)
+    if(${_file} AND NOT EXISTS "${${_file}}")
+      message(FATAL_ERROR "${_file}: no such file: ${${_file}}")
+    endif()
+  endforeach()
+elseif(SETUP_SIGN_KEY)
+  message(FATAL_ERROR "SETUP_SIGN_KEY needs its certificate in SETUP_SIGN_CERT")
+endif()
+
 # setup_release_program(<target> DESCRIPTION <text> FILE_NAME <name.exe>)
 # Makes a Windows program ready to ship: the version resource that its file
 # properties and the UAC prompt show (SETUP_VERSION as file and product version,
-# the product's display name, the description, the original file name). The
-# header tests check every program named here.
+# the product's display name, the description, the original file name), and its
+# signature when signing is set up. Call it before any other POST_BUILD step of
+# the target, so that those see the signed program. The header tests check
+# every program named here.
 function(setup_release_program target)
   cmake_parse_arguments(VERSION "" "DESCRIPTION;FILE_NAME" "" ${ARGN})
   string(REPLACE "." ";" _numbers "${SETUP_VERSION}")
@@ -24,6 +48,14 @@ function(setup_release_program target)
   configure_file("${CMAKE_SOURCE_DIR}/res/version.rc.in" "${_rc}" @ONLY)
   set_source_files_properties("${_rc}" PROPERTIES OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/ProductName.h")
   target_sources(${target} PRIVATE "${_rc}")
+  if(SETUP_SIGN_CERT)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND bash "${CMAKE_SOURCE_DIR}/tools/sign.sh" "--osslsigncode=${SETUP_OSSLSIGNCODE}"
+              "--cert=${SETUP_SIGN_CERT}" "--key=${SETUP_SIGN_KEY}" "--name=${SETUP_PRODUCT_WORD}"
+              "--url=${SETUP_SIGN_URL}" "--timestamp=${SETUP_SIGN_TIMESTAMP_URL}" "$<TARGET_FILE:${target}>"
+      COMMENT "Signing ${VERSION_FILE_NAME}"
+      VERBATIM)
+  endif()
   set_property(GLOBAL APPEND PROPERTY SETUP_RELEASE_PROGRAMS "${target}")
   set_property(TARGET ${target} PROPERTY SETUP_FILE_NAME "${VERSION_FILE_NAME}")
 endfunction()

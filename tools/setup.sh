@@ -13,6 +13,7 @@ packages=(
   xvfb imagemagick fonts-wqy-microhei locales
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libminizip-dev unzip zip
+  osslsigncode openssl
   dpkg-dev
 )
 
