@@ -113,6 +113,7 @@ BOOL CPayloadArchive::Open(const char* path)
         m_zipHandle = handle;
         m_nZipFileLength = FileLength(path);
         m_nZipPosition = -1;
+        m_nZipUnreachable = -1;
         m_nArchiveType = ArchiveZip;
         return TRUE;
     }
@@ -208,6 +209,7 @@ void CPayloadArchive::Close()
     m_nContentSize = 0;
     m_strErrorText.Empty();
     m_nZipPosition = -1;
+    m_nZipUnreachable = -1;
     m_nTarPosition = -1;
     m_bEmptyZip = FALSE;
     m_bEntryNameUtf8 = FALSE;
@@ -229,19 +231,37 @@ BOOL CPayloadArchive::ReadContent()
 // A negative position stands on the first entry.
 BOOL CPayloadArchive::GoToZipEntry(int position)
 {
+    int target = position > 0 ? position : 0;
+    // minizip steps over the same headers every time: from a position that a walk could not
+    // reach on, every walk fails the same way, so it is not walked again.
+    if (m_nZipUnreachable >= 0 && target >= m_nZipUnreachable) {
+        m_nZipPosition = -1;
+        return FALSE;
+    }
     int result;
+    int reached;
     if (position > 0 && position == m_nZipPosition + 1) {
         result = unzGoToNextFile(m_zipHandle);
+        reached = position;
     } else {
         result = unzGoToFirstFile(m_zipHandle);
-        for (int step = 0; step < position && result == UNZ_OK; ++step)
+        reached = 0;
+        while (reached < target && result == UNZ_OK) {
             result = unzGoToNextFile(m_zipHandle);
+            ++reached;
+        }
     }
-    m_nZipPosition = result == UNZ_OK ? (position > 0 ? position : 0) : -1;
-    return result == UNZ_OK;
+    if (result != UNZ_OK) {
+        m_nZipUnreachable = reached;
+        m_nZipPosition = -1;
+        return FALSE;
+    }
+    m_nZipPosition = target;
+    return TRUE;
 }
 
-BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+// Stands on the entry and reads its name and sizes: what both ways of fetching it check first.
+BOOL CPayloadArchive::StandOnZipEntry(int position, unz_file_info64& info, char* entryName)
 {
     if (m_bEmptyZip) {
         m_strErrorText = kZipPositionText;
@@ -249,23 +269,30 @@ BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isF
     }
     if (m_zipHandle == nullptr)
         return FALSE;
-    unz_file_info64 info;
-    char entryName[kZipNameBuffer];
     if (!GoToZipEntry(position)
-        || unzGetCurrentFileInfo64(m_zipHandle, &info, entryName, sizeof entryName, nullptr, 0,
-                                   nullptr, 0) != UNZ_OK) {
+        || unzGetCurrentFileInfo64(m_zipHandle, &info, entryName, kZipNameBuffer, nullptr, 0, nullptr,
+                                   0) != UNZ_OK) {
         m_strErrorText = kZipPositionText;
         return FALSE;
     }
-
-    delete[] m_pContent;
-    m_pContent = nullptr;
     if (info.size_filename >= static_cast<uLong>(kZipNameBuffer)
         || info.uncompressed_size > static_cast<ZPOS64_T>(INT_MAX - kZipBlockSlack)
         || !SizeFitsData(info, m_nZipFileLength)) {
         m_strErrorText = kZipUnzipText;
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+{
+    unz_file_info64 info;
+    char entryName[kZipNameBuffer];
+    if (!StandOnZipEntry(position, info, entryName))
+        return FALSE;
+
+    delete[] m_pContent;
+    m_pContent = nullptr;
     int entrySize = static_cast<int>(info.uncompressed_size);
     m_pContent = new (std::nothrow) BYTE[entrySize + kZipBlockSlack];
     if (m_pContent == nullptr || position < 0 || unzOpenCurrentFile(m_zipHandle) != UNZ_OK) {
@@ -285,6 +312,63 @@ BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isF
     *isFile = 1;
     name = entryName;
     m_bEntryNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+// Inflates into the piece buffer, one piece at a time; the CRC is checked after the last one.
+BOOL CPayloadArchive::ReadZipEntry(int position, CEntrySink& sink)
+{
+    unz_file_info64 info;
+    char entryName[kZipNameBuffer];
+    if (!StandOnZipEntry(position, info, entryName))
+        return FALSE;
+    if (!MakePieceBuffer() || position < 0 || unzOpenCurrentFile(m_zipHandle) != UNZ_OK) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    int entrySize = static_cast<int>(info.uncompressed_size);
+    m_bEntryNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
+    if (!sink.OnEntryStart(CString(entryName), entrySize, 1)) {
+        unzCloseCurrentFile(m_zipHandle);
+        return FALSE;
+    }
+    for (int remaining = entrySize; remaining > 0;) {
+        int want = remaining < kEntryPieceSize ? remaining : kEntryPieceSize;
+        int got = unzReadCurrentFile(m_zipHandle, m_pPieceBuffer.get(), static_cast<unsigned>(want));
+        if (got <= 0) {
+            unzCloseCurrentFile(m_zipHandle);
+            m_strErrorText = kZipUnzipText;
+            return FALSE;
+        }
+        if (!sink.OnEntryData(m_pPieceBuffer.get(), got)) {
+            unzCloseCurrentFile(m_zipHandle);
+            return FALSE;
+        }
+        remaining -= got;
+    }
+    if (unzCloseCurrentFile(m_zipHandle) != UNZ_OK) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPayloadArchive::MakePieceBuffer()
+{
+    if (!m_pPieceBuffer)
+        m_pPieceBuffer.reset(new (std::nothrow) BYTE[kEntryPieceSize]);
+    return m_pPieceBuffer != nullptr;
+}
+
+// Hands out bytes that are already in memory in pieces, as the ZIP read does.
+BOOL CPayloadArchive::SendInPieces(const BYTE* data, int size, CEntrySink& sink)
+{
+    for (int at = 0; at < size;) {
+        int length = size - at < kEntryPieceSize ? size - at : kEntryPieceSize;
+        if (!sink.OnEntryData(data + at, length))
+            return FALSE;
+        at += length;
+    }
     return TRUE;
 }
 
@@ -318,8 +402,9 @@ uint64_t CPayloadArchive::NextTarHeader(uint64_t offset) const
     return dataStart + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
 }
 
-// Walks over position headers, from the last one reached when it lies just before.
-BOOL CPayloadArchive::GetTarEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+// Walks over position headers, from the last one reached when it lies just before, to the
+// valid header of an entry whose data lies inside content.
+BOOL CPayloadArchive::FindTarEntry(int position, uint64_t* headerOffset)
 {
     uint64_t offset = 0;
     int passed = 0;
@@ -344,16 +429,60 @@ BOOL CPayloadArchive::GetTarEntry(int position, BYTE** data, int* size, int* isF
         m_strErrorText = kTarPositionText;
         return FALSE;
     }
+    *headerOffset = offset;
+    return TRUE;
+}
+
+BOOL CPayloadArchive::GetTarEntry(int position, BYTE** data, int* size, int* isFile, CString& name)
+{
+    uint64_t offset = 0;
+    if (!FindTarEntry(position, &offset))
+        return FALSE;
+    unsigned long entrySize = TarEntrySize(offset);
     const BYTE* header = m_pContent + offset;
     BYTE type = header[kTarTypeOffset];
     *data = m_pContent + offset + kTarBlock;
     *size = static_cast<int>(entrySize);
     *isFile = type == '0' || type == '\0' ? 1 : 0;
-    const char* entryName = reinterpret_cast<const char*>(header + kTarNameOffset);
+    name = TarEntryName(offset);
+    m_bEntryNameUtf8 = FALSE;
+    return TRUE;
+}
+
+// The name field up to its first zero byte.
+CString CPayloadArchive::TarEntryName(uint64_t offset) const
+{
+    const char* entryName = reinterpret_cast<const char*>(m_pContent + offset + kTarNameOffset);
     const void* nameEnd = memchr(entryName, '\0', kTarNameWidth);
     int nameLength = nameEnd ? static_cast<int>(static_cast<const char*>(nameEnd) - entryName)
                              : kTarNameWidth;
-    name = CString(entryName, nameLength);
-    m_bEntryNameUtf8 = FALSE;
-    return TRUE;
+    return CString(entryName, nameLength);
+}
+
+BOOL CPayloadArchive::ReadEntry(int position, CEntrySink& sink)
+{
+    switch (m_nArchiveType) {
+    case ArchiveZip:
+        return ReadZipEntry(position, sink);
+    case ArchiveGzip:
+        if (!ReadContent())
+            return FALSE;
+        m_bEntryNameUtf8 = FALSE;
+        return sink.OnEntryStart(CString(kGzipEntryName), m_nContentSize, 1)
+               && SendInPieces(m_pContent, m_nContentSize, sink);
+    case ArchiveTarGz: {
+        uint64_t offset = 0;
+        if (!ReadContent() || !FindTarEntry(position, &offset))
+            return FALSE;
+        BYTE type = m_pContent[offset + kTarTypeOffset];
+        int entrySize = static_cast<int>(TarEntrySize(offset));
+        m_bEntryNameUtf8 = FALSE;
+        return sink.OnEntryStart(TarEntryName(offset), entrySize, type == '0' || type == '\0' ? 1 : 0)
+               && SendInPieces(m_pContent + offset + kTarBlock, entrySize, sink);
+    }
+    case ArchiveNone:
+        break;
+    }
+    m_strErrorText = kNotOpenedText;
+    return FALSE;
 }

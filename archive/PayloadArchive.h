@@ -1,7 +1,9 @@
-// CPayloadArchive: reads a ZIP, gzip or tar(-in-gzip) archive entry by entry into memory.
+// CPayloadArchive: reads a ZIP, gzip or tar(-in-gzip) archive entry by entry, into memory
+// (GetEntry) or piece by piece into a CEntrySink (ReadEntry).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <minizip/unzip.h>
 
@@ -16,8 +18,23 @@ enum ArchiveType {
     ArchiveTarGz = 3,  // tar inside a gzip stream, or a plain tar file
 };
 
+// Receives one entry from CPayloadArchive::ReadEntry: first what it is, then its bytes in
+// order. Either call answers FALSE to stop the read, which then fails.
+class CEntrySink {
+public:
+    virtual ~CEntrySink() = default;
+    // Before any data: the name, size and regular-file flag that GetEntry would hand out.
+    // IsEntryNameUtf8 already answers for this entry.
+    virtual BOOL OnEntryStart(const CString& name, int size, int isFile) = 0;
+    // The next 1 to kEntryPieceSize bytes; they stay valid only during the call.
+    virtual BOOL OnEntryData(const BYTE* data, int length) = 0;
+};
+
 class CPayloadArchive {
 public:
+    // The largest piece that ReadEntry hands to its sink at once.
+    static constexpr int kEntryPieceSize = 64 * 1024;
+
     CPayloadArchive() = default;
     CPayloadArchive(const CPayloadArchive&) = delete;
     CPayloadArchive& operator=(const CPayloadArchive&) = delete;
@@ -32,7 +49,15 @@ public:
     // A ZIP entry fails with the unzip text when its name has 260 bytes or more, or when it
     // states a size that its compressed data cannot hold; nothing is allocated for it then.
     BOOL GetEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
-    // Whether the name that the last successful GetEntry handed out is UTF-8: a ZIP entry
+    // The entry at position, as GetEntry finds and checks it (same failures, same error
+    // texts), handed to sink piece by piece: a ZIP entry is inflated into one buffer of
+    // kEntryPieceSize bytes, whatever its size, so that an entry never needs a block of its
+    // own size. TRUE when all its bytes reached the sink and, for ZIP, their CRC matched;
+    // that check comes after the last piece, so on FALSE the pieces already handed out
+    // must be thrown away. When the sink stops the read the error text is left as it was.
+    // It leaves what GetEntry handed out valid, and a pass in order steps once per entry.
+    BOOL ReadEntry(int position, CEntrySink& sink);
+    // Whether the name that GetEntry or ReadEntry handed out last is UTF-8: a ZIP entry
     // with general-purpose flag bit 11 set. Otherwise the name is in the code page of the
     // tools that made the archive (936). Always FALSE for gzip and tar entries.
     BOOL IsEntryNameUtf8() const { return m_bEntryNameUtf8; }
@@ -42,8 +67,14 @@ public:
 
 private:
     BOOL ReadContent();
+    BOOL StandOnZipEntry(int position, unz_file_info64& info, char* entryName);
     BOOL GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
+    BOOL ReadZipEntry(int position, CEntrySink& sink);
+    BOOL FindTarEntry(int position, uint64_t* headerOffset);
     BOOL GetTarEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
+    CString TarEntryName(uint64_t offset) const;
+    BOOL MakePieceBuffer();
+    BOOL SendInPieces(const BYTE* data, int size, CEntrySink& sink);
     BOOL GoToZipEntry(int position);
     bool IsValidTarHeader(uint64_t offset) const;
     uint64_t NextTarHeader(uint64_t offset) const;
@@ -60,9 +91,13 @@ private:
     // The ZIP file's length, which bounds every entry's compressed data; -1 unknown.
     long long m_nZipFileLength = -1;
     BOOL m_bEntryNameUtf8 = FALSE;
+    // ReadEntry's buffer for ZIP, made on first use.
+    std::unique_ptr<BYTE[]> m_pPieceBuffer;
 
     // Where the last GetEntry stood, so that a pass in order steps once per entry; -1 unknown.
     int m_nZipPosition = -1;
+    // The first position that a walk over the entries could not reach; -1 none found.
+    int m_nZipUnreachable = -1;
     int m_nTarPosition = -1;
     uint64_t m_nTarOffset = 0;
 };

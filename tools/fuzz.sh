@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the archive reader with libFuzzer under AddressSanitizer and UBSan.
 #
-# How to run:  tools/fuzz.sh [seconds [runs]]   (default 60 s; 0 s: no time limit)
-#              tools/fuzz.sh 0 10000000          the long run, until ten million executions
+# How to run:  tools/fuzz.sh [seconds [runs [processes]]]   (default 60 s; 0 s: no time limit)
+#              nice tools/fuzz.sh 0 10000000 12   the long run: ten million executions, 12 processes
 # Builds build/fuzz/archive_fuzzer with clang from archive/*.cpp, framework/CString.cpp and
 # tests/fuzz/ArchiveFuzzer.cpp, writes seed archives to build/fuzz/seeds, then fuzzes for the
 # given time, growing build/fuzz/corpus. Exits non-zero when the fuzzer finds a fault; the
@@ -14,6 +14,8 @@ seconds=${1:-60}
 runs=${2:-}
 limits=(-max_total_time="$seconds")
 [ -z "$runs" ] || limits+=(-runs="$runs")
+processes=${3:-1}
+[ "$processes" -le 1 ] || limits+=(-fork="$processes")
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/fuzz
 mkdir -p "$out/obj" "$out/corpus"
@@ -66,4 +68,6 @@ if ! ./archive_fuzzer "${limits[@]}" -timeout=10 -print_final_stats=1 \
 fi
 elapsed=$(( $(date +%s) - started ))
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz.log")
+# With several processes there are no final stats; the last progress line counts them all.
+[ -n "$executions" ] || executions=$(grep -oE '^#[0-9]+' "$out/fuzz.log" | tail -n 1 | tr -d '#')
 echo "fuzz: nothing found in ${executions:-?} executions, $elapsed s, $(( ${executions:-0} / (elapsed > 0 ? elapsed : 1) )) executions/s"

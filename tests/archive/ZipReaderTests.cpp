@@ -94,6 +94,34 @@ TEST_F(ZipReader, PositionsOutsideTheArchive)
     }
 }
 
+// A central header that cannot be read ends every walk there: the entries before it still
+// read, in any order, and every one from it on fails as a missing one does.
+TEST_F(ZipReader, DamagedCentralHeaderEndsTheWalk)
+{
+    fixtures::ZipImage zip = fixtures::MakeZip({{"a", "1"}, {"b", "22"}, {"c", "333"}, {"d", "4444"}, {"e", "5"}});
+    zip.bytes[zip.centralHeaders[2]] ^= 0x7F;
+    CPayloadArchive archive;
+    ASSERT_TRUE(archive.Open(File("walk.zip", zip.bytes).c_str()));
+    ASSERT_EQ(5, archive.GetEntryCount());
+    const struct {
+        int position;
+        const char* bytes;  // nullptr: fails
+    } steps[] = {{0, "1"}, {1, "22"}, {2, nullptr}, {3, nullptr}, {1, "22"}, {4, nullptr},
+                 {0, "1"}, {-1, nullptr}, {2, nullptr}, {1, "22"}, {2, nullptr}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "position " << step.position);
+        FetchedEntry entry = Fetch(archive, step.position);
+        if (step.bytes) {
+            ASSERT_TRUE(entry.ok);
+            EXPECT_EQ(step.bytes, entry.Bytes());
+        } else {
+            EXPECT_FALSE(entry.ok);
+            EXPECT_TRUE(entry.Untouched());
+            EXPECT_STREQ(step.position < 0 ? kUnzipText : kPositionText, archive.GetErrorText());
+        }
+    }
+}
+
 TEST_F(ZipReader, SamePositionTwice)
 {
     CPayloadArchive archive;

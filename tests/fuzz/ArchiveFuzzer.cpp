@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes as an archive file, opened, counted and read at every position.
+// libFuzzer target: any bytes as an archive file, opened, counted and read at every position,
+// each entry both whole (GetEntry) and piece by piece (ReadEntry), which must agree.
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,6 +50,55 @@ void Touch(const BYTE* data, int size)
         sum = static_cast<BYTE>(sum + data[at]);
 }
 
+// Keeps what ReadEntry hands out, touching every piece as it comes.
+class CollectingSink : public CEntrySink {
+public:
+    BOOL OnEntryStart(const CString& entryName, int entrySize, int entryIsFile) override
+    {
+        name = std::string(entryName);
+        size = entrySize;
+        isFile = entryIsFile;
+        return TRUE;
+    }
+    BOOL OnEntryData(const BYTE* data, int length) override
+    {
+        if (length <= 0 || length > CPayloadArchive::kEntryPieceSize)
+            __builtin_trap();
+        Touch(data, length);
+        bytes.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+        return TRUE;
+    }
+
+    std::string name;
+    int size = -1;
+    int isFile = -1;
+    std::string bytes;
+};
+
+// Fetches the entry both ways; any difference in outcome, error text, name, flags or bytes
+// is a fault.
+void ReadBothWays(CPayloadArchive& whole, CPayloadArchive& streamed, int position)
+{
+    BYTE* entry = nullptr;
+    int entrySize = 0;
+    int isFile = 0;
+    CString name;
+    BOOL fetched = whole.GetEntry(position, &entry, &entrySize, &isFile, name);
+    if (fetched)
+        Touch(entry, entrySize);
+    CollectingSink sink;
+    BOOL read = streamed.ReadEntry(position, sink);
+    if (fetched != read || whole.GetErrorText() != streamed.GetErrorText())
+        __builtin_trap();
+    if (!fetched)
+        return;
+    if (sink.name != std::string(name) || sink.size != entrySize || sink.isFile != isFile
+        || whole.IsEntryNameUtf8() != streamed.IsEntryNameUtf8()
+        || sink.bytes.compare(0, std::string::npos, reinterpret_cast<const char*>(entry),
+                              static_cast<size_t>(entrySize)) != 0)
+        __builtin_trap();
+}
+
 }  // namespace
 
 // The reader allocates no more than an entry's data can hold (about 1,032 bytes per byte of
@@ -67,23 +117,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     archive.Close();
     if (!archive.Open(InputPath().c_str()))
         return 0;
+    CPayloadArchive streamed;
+    if (!streamed.Open(InputPath().c_str()))
+        __builtin_trap();
     int count = archive.GetEntryCount();
+    if (streamed.GetEntryCount() != count)
+        __builtin_trap();
     int last = count < kMaxPositions ? count : kMaxPositions;
-    for (int position = -1; position <= last; ++position) {
-        BYTE* entry = nullptr;
-        int entrySize = 0;
-        int isFile = 0;
-        CString name;
-        if (archive.GetEntry(position, &entry, &entrySize, &isFile, name))
-            Touch(entry, entrySize);
-    }
+    for (int position = -1; position <= last; ++position)
+        ReadBothWays(archive, streamed, position);
     // Once more out of order, which walks from the first entry.
-    BYTE* entry = nullptr;
-    int entrySize = 0;
-    int isFile = 0;
-    CString name;
-    if (archive.GetEntry(last / 2, &entry, &entrySize, &isFile, name))
-        Touch(entry, entrySize);
+    ReadBothWays(archive, streamed, last / 2);
+    streamed.Close();
     archive.Close();
     return 0;
 }
