@@ -40,7 +40,7 @@ if [ -n "$key" ]; then args+=(-certs "$cert" -key "$key"); else args+=(-pkcs12 "
 signed=$program.signing
 rm -f "$signed"
 trap 'rm -f "$signed"' EXIT
-if [ -n "${SETUP_SIGN_PASSWORD+set}" ]; then
+if [ -n "${SETUP_SIGN_PASSWORD:-}" ]; then
   "$osslsigncode" "${args[@]}" -readpass <(printf '%s' "$SETUP_SIGN_PASSWORD") -in "$program" -out "$signed" >/dev/null
 else
   "$osslsigncode" "${args[@]}" -in "$program" -out "$signed" >/dev/null
