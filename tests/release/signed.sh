@@ -5,6 +5,7 @@
 # (its password made here, at run time): osslsigncode accepts setup.exe and the
 # uninstall.exe it carries with that certificate as the trusted root, the
 # signature covers the payload, the password shows up in no build file or log,
+# a PEM certificate and key sign as well as a PKCS#12 file,
 # the signed build is the unsigned one once the signatures are stripped, the
 # unsigned build carries no signature, and the signed setup.exe installs under
 # Wine end to end.
@@ -53,6 +54,18 @@ for program in "$signed_setup" "$signed_uninstall"; do
   grep -q 'Text description: Vardello$' <<<"$report" || fail "$(basename "$program") does not name the product"
   grep -qF "URL description: $url" <<<"$report" || fail "$(basename "$program") does not name $url"
   echo "verified: $(basename "$program")"
+done
+
+echo "== a PEM certificate and key sign too, the key with or without a password"
+openssl pkey -in "$keys/key.pem" -passin env:SETUP_SIGN_PASSWORD -out "$keys/plain-key.pem"
+for case in "encrypted key:$keys/key.pem:$SETUP_SIGN_PASSWORD" "plain key:$keys/plain-key.pem:"; do
+  IFS=: read -r label key password <<<"$case"
+  cp "$unsigned_uninstall" "$work/pem-signed.exe"
+  SETUP_SIGN_PASSWORD=$password bash "$root/tools/sign.sh" --osslsigncode="$osslsigncode" \
+    --cert="$keys/cert.pem" --key="$key" --name=Vardello "$work/pem-signed.exe" ||
+    { fail "signing with a PEM certificate and $label failed"; continue; }
+  "$osslsigncode" verify -CAfile "$keys/cert.pem" -in "$work/pem-signed.exe" >/dev/null 2>&1 ||
+    fail "the program signed with a PEM certificate and $label does not verify"
 done
 
 echo "== without the setting nothing is signed"
