@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/LabelTextFormat.h"
+#include "framework/WidePath.h"
 #include "res/resource.h"
 
 static_assert(kLabelStyleCenter == SS_CENTER && kLabelStyleRight == SS_RIGHT &&
@@ -17,7 +18,7 @@ CStyledLabel::CStyledLabel() : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
 {
     m_defaultBrush.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     std::memset(&m_logFont, 0, sizeof(m_logFont));
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(m_logFont), &m_logFont);
+    AfxGetLogFont(::GetStockObject(DEFAULT_GUI_FONT), &m_logFont);
     m_font.CreateFontIndirect(&m_logFont);
 }
 
@@ -267,7 +268,7 @@ void CStyledLabel::DrawLabelText(CDC& dc, RECT client, const CString& text)
         UINT previousAlign = dc.SetTextAlign(TA_BASELINE);
         POINT previousOrigin = dc.SetViewportOrg((client.right - client.left) / 2,
                                                  (client.bottom - client.top) / 2);
-        dc.TextOut(0, 0, text, text.GetLength());
+        dc.TextOut(0, 0, text, text.GetLength(), CODEPAGE_GB18030);
         dc.SetViewportOrg(previousOrigin.x, previousOrigin.y);
         dc.SetTextAlign(previousAlign);
         return;
@@ -279,10 +280,10 @@ void CStyledLabel::DrawLabelText(CDC& dc, RECT client, const CString& text)
         int offset = m_nEmbossDirection == 0 ? -1 : 1;
         ::OffsetRect(&shifted, offset, offset);
         COLORREF textColor = dc.SetTextColor(kEmbossColor);
-        dc.DrawText(text, &shifted, format);
+        dc.DrawText(text, &shifted, format, CODEPAGE_GB18030);
         dc.SetTextColor(textColor);
     }
-    dc.DrawText(text, &client, format);
+    dc.DrawText(text, &client, format, CODEPAGE_GB18030);
 }
 
 void CStyledLabel::OnTimer()
@@ -297,7 +298,7 @@ void CStyledLabel::OnLButtonDown()
 {
     if (m_bOpenTarget) {
         CString target = GetWindowText();
-        ::ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+        ::ShellExecuteW(nullptr, L"open", CWidePath(target), nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
     NMHDR header;

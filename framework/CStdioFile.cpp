@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/CodePage.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
@@ -15,7 +17,11 @@ BOOL CStdioFile::Open(const char* path, UINT openFlags)
     const bool write = (openFlags & modeWrite) != 0;
     const char* mode = write ? ((openFlags & modeCreate) ? "wb" : "r+b") : "rb";
 #ifdef _WIN32
-    m_pStream = _fsopen(path, mode, _SH_DENYRW);
+    // The path is the program's 8-bit text: opened by its UTF-16 name.
+    const std::u16string widePath = ToUtf16(path, CODEPAGE_GB18030);
+    const std::u16string wideMode = ToUtf16(mode, CODEPAGE_GB18030);
+    m_pStream = _wfsopen(reinterpret_cast<const wchar_t*>(widePath.c_str()),
+                         reinterpret_cast<const wchar_t*>(wideMode.c_str()), _SH_DENYRW);
 #else
     m_pStream = fopen(path, mode);
 #endif

@@ -1,5 +1,7 @@
 #include "framework/CodePage.h"
 
+#include <cstring>
+
 #include "framework/SystemCodePage.h"
 
 namespace {
@@ -210,4 +212,30 @@ UINT AfxGetTextCodePage()
 void AfxSetTextCodePage(UINT codePage)
 {
     theTextCodePage = codePage;
+}
+
+int Gb18030CharLength(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    if (p[0] < 0x81 || p[0] == 0xFF || p[1] == 0) return 1;
+    if (p[1] >= 0x30 && p[1] <= 0x39) {
+        bool fourBytes = p[2] >= 0x81 && p[2] <= 0xFE && p[3] >= 0x30 && p[3] <= 0x39;
+        return fourBytes ? 4 : 1;
+    }
+    return 2;
+}
+
+int FindOnCharacter(const char* text, const char* ascii)
+{
+    const size_t length = std::char_traits<char>::length(ascii);
+    for (const char* p = text; *p; p += Gb18030CharLength(p))
+        if (strncmp(p, ascii, length) == 0) return static_cast<int>(p - text);
+    return -1;
+}
+
+bool EndsWithCharacter(const char* text, char ascii)
+{
+    const char* last = nullptr;
+    for (const char* p = text; *p; p += Gb18030CharLength(p)) last = p;
+    return last && *last == ascii && last[1] == '\0';
 }

@@ -25,3 +25,12 @@ std::string FromUtf16(const std::u16string& text, UINT codePage);
 // The code page of the texts the program shows: that of its language table.
 UINT AfxGetTextCodePage();
 void AfxSetTextCodePage(UINT codePage);
+
+// Character steps through GB18030 text (the program's paths), so that a trail
+// byte such as the 0x5C of D5 5C is never taken for a backslash.
+// The byte length of the character at text: 1, 2 or 4 (1 for a stray byte).
+int Gb18030CharLength(const char* text);
+// Byte index of the first occurrence of an ASCII text that begins on a character, or -1.
+int FindOnCharacter(const char* text, const char* ascii);
+// Whether the last character is this ASCII character.
+bool EndsWithCharacter(const char* text, char ascii);

@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+#include "framework/CodePage.h"
+
+// A font's description with its face name as GB18030, read with the wide function.
+BOOL AfxGetLogFont(HGDIOBJ font, LOGFONTA* logFont);
+
 class CDC {
 public:
     explicit CDC(HDC hdc = nullptr) : m_hDC(hdc) {}
@@ -17,14 +22,9 @@ public:
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     void FillSolidRect(const RECT& rect, COLORREF color);
     void FillRect(const RECT& rect, HBRUSH brush) { ::FillRect(m_hDC, &rect, brush); }
-    int DrawText(const char* text, RECT* rect, UINT format)
-    {
-        return ::DrawTextA(m_hDC, text, -1, rect, format);
-    }
-    BOOL TextOut(int x, int y, const char* text, int length)
-    {
-        return ::TextOutA(m_hDC, x, y, text, length);
-    }
+    // Texts are drawn in UTF-16, read in their code page.
+    int DrawText(const char* text, RECT* rect, UINT format, UINT codePage = AfxGetTextCodePage());
+    BOOL TextOut(int x, int y, const char* text, int length, UINT codePage = AfxGetTextCodePage());
     UINT SetTextAlign(UINT align) { return ::SetTextAlign(m_hDC, align); }
     POINT SetViewportOrg(int x, int y);
     BOOL BitBlt(int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
@@ -88,15 +88,9 @@ public:
 
 class CFont : public CGdiObjectT<HFONT> {
 public:
-    BOOL CreateFontIndirect(const LOGFONTA* font)
-    {
-        Attach(::CreateFontIndirectA(font));
-        return m_handle != nullptr;
-    }
+    // The face name of a LOGFONTA is held as GB18030 and reaches the system in UTF-16.
+    BOOL CreateFontIndirect(const LOGFONTA* font);
     // A font of pointSize tenths of a point; without a device context, for the screen.
     BOOL CreatePointFont(int pointSize, const char* faceName, HDC hdc = nullptr);
-    BOOL GetLogFont(LOGFONTA* font) const
-    {
-        return ::GetObjectA(m_handle, sizeof(LOGFONTA), font) == sizeof(LOGFONTA);
-    }
+    BOOL GetLogFont(LOGFONTA* font) const { return AfxGetLogFont(m_handle, font); }
 };

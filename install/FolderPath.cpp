@@ -1,11 +1,10 @@
 #include "install/FolderPath.h"
 
-#include <cstring>
+#include "framework/CodePage.h"
 
 CString WithTrailingBackslash(const char* folder)
 {
     CString path(folder);
-    const size_t length = strlen(folder);
-    if (length == 0 || folder[length - 1] != '\\') path += '\\';
+    if (!EndsWithCharacter(folder, '\\')) path += '\\';
     return path;
 }

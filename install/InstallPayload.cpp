@@ -5,6 +5,7 @@
 #include "app/InstallContext.h"
 #include "archive/PayloadArchive.h"
 #include "framework/CWinApp.h"
+#include "framework/WidePath.h"
 #include "install/EntryName.h"
 #include "install/InstallNames.h"
 #include "install/Registration.h"
@@ -19,7 +20,8 @@ static const DWORD kPauseAfterFileMs = 10;
 // Writes all bytes and closes; FALSE when the file cannot be created or written in full.
 static BOOL WriteWholeFile(const char* path, const void* bytes, DWORD size)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     DWORD written = 0;
     BOOL wrote = ::WriteFile(file, bytes, size, &written, nullptr) && written == size;
@@ -70,10 +72,8 @@ BOOL CProgressPage::RunInstallation()
         return FALSE;
 
     CString tempFolder, tempFile;
-    ::GetTempPathA(MAX_PATH, tempFolder.GetBuffer(MAX_PATH + 1));
-    tempFolder.ReleaseBuffer();
-    ::GetTempFileNameA(tempFolder, kTempFilePrefix, 0, tempFile.GetBuffer(MAX_PATH + 1));
-    tempFile.ReleaseBuffer();
+    AfxGetTempPath(&tempFolder);
+    AfxGetTempFileName(tempFolder, kTempFilePrefix, &tempFile);
     if (!ExtractResourceToFile(IDR_PAYLOAD, tempFile)) return FALSE;
 
     CPayloadArchive archive;
@@ -112,7 +112,7 @@ BOOL CProgressPage::RunInstallation()
     }
 
     archive.Close();
-    ::DeleteFileA(tempFile);
+    ::DeleteFileW(CWidePath(tempFile));
 
     for (const char* removalName : kRemovalNames)
         if (!WriteFileLine(folder, removalName)) return FALSE;

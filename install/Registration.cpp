@@ -4,20 +4,12 @@
 #include <shlobj.h>
 
 #include "app/InstallContext.h"
+#include "framework/WidePath.h"
 #include "install/FolderPath.h"
 #include "install/InstallNames.h"
 #include "install/InstallTexts.h"
 #include "install/RegistryKey.h"
 #include "install/UninstallScript.h"
-
-namespace {
-
-BOOL ShellSpecialFolder(int csidl, char* path)
-{
-    return SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE);
-}
-
-}  // namespace
 
 BOOL WriteLanguageValue(UINT codePage)
 {
@@ -49,7 +41,7 @@ BOOL RegisterUninstallEntry()
 
 BOOL CreateShortcuts()
 {
-    return CreateShortcutsWith(ShellSpecialFolder);
+    return CreateShortcutsWith(AfxGetSpecialFolderPath);
 }
 
 BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
@@ -57,13 +49,13 @@ BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
     const char* installFolder = theContext.installFolder;
     const char* productName = theContext.productDisplayName;
 
-    char programs[MAX_PATH] = {};
-    if (!lookup(CSIDL_PROGRAMS, programs)) return FALSE;
+    CString programs;
+    if (!lookup(CSIDL_PROGRAMS, &programs)) return FALSE;
     const CString programsFolder = WithTrailingBackslash(programs);
     CString groupFolder;
     groupFolder.Format("%s%s", static_cast<const char*>(programsFolder), productName);
     // An existing group folder is reused; any other failure shows as failed saves below.
-    CreateDirectoryA(groupFolder, nullptr);
+    ::CreateDirectoryW(CWidePath(groupFolder), nullptr);
 
     // Each line follows the attempt, whether or not the shortcut could be saved.
     for (const ShortcutRecord& record : kShortcutTable) {
@@ -76,13 +68,13 @@ BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
     }
     WriteFolderLine(programsFolder, productName);
 
-    char desktop[MAX_PATH] = {};
-    if (!lookup(CSIDL_DESKTOPDIRECTORY, desktop)) return FALSE;
+    CString desktop;
+    if (!lookup(CSIDL_DESKTOPDIRECTORY, &desktop)) return FALSE;
     const ShortcutRecord& desktopRecord = kShortcutTable[0];
     CString target;
     target.Format("%s%s", installFolder, desktopRecord.targetName);
     CString shortcutPath;
-    shortcutPath.Format("%s\\%s", desktop, desktopRecord.shortcutName);
+    shortcutPath.Format("%s\\%s", static_cast<const char*>(desktop), desktopRecord.shortcutName);
     CreateShellLink(target, shortcutPath);
     WriteFileLine(shortcutPath);
 
@@ -92,23 +84,23 @@ BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
 
 BOOL CreateShellLink(const char* target, const char* shortcutPath)
 {
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    // A path that does not fit MAX_PATH wide characters is not used at all: saving
+    // under a cut, unterminated name would be worse than not saving.
+    const CWidePath widePath(shortcutPath);
+    if (widePath.Str().size() >= MAX_PATH) return FALSE;
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link)))) {
         return FALSE;
     }
-    link->SetPath(target);
+    link->SetPath(CWidePath(target));
     IPersistFile* file = nullptr;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         link->Release();
         return FALSE;
     }
-    // A path that does not fit MAX_PATH wide characters is not converted at all:
-    // saving under a cut, unterminated name would be worse than not saving.
-    WCHAR widePath[MAX_PATH];
-    const BOOL converted = MultiByteToWideChar(CP_ACP, 0, shortcutPath, -1, widePath, MAX_PATH) != 0;
-    if (converted) file->Save(widePath, TRUE);
+    file->Save(widePath, TRUE);
     file->Release();
     link->Release();
-    return converted;
+    return TRUE;
 }

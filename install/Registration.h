@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "framework/CString.h"
+
 // Stores the code page as the "Language" value below HKEY_LOCAL_MACHINE; TRUE whatever happens.
 BOOL WriteLanguageValue(UINT codePage);
 
@@ -11,9 +13,9 @@ BOOL WriteLanguageValue(UINT codePage);
 // product's Uninstall key; FALSE only when that key cannot be created or opened.
 BOOL RegisterUninstallEntry();
 
-// Looks a shell folder (CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY) up into a buffer of
-// MAX_PATH bytes; FALSE when it cannot be had.
-typedef BOOL (*SpecialFolderLookup)(int csidl, char* path);
+// Looks a shell folder (CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY) up, as the program's
+// 8-bit path; FALSE when it cannot be had.
+typedef BOOL (*SpecialFolderLookup)(int csidl, CString* path);
 
 // The program group with its two shortcuts, the desktop shortcut, their script lines
 // after each attempt, then the uninstaller texts. FALSE when a folder cannot be had.
@@ -22,6 +24,6 @@ BOOL CreateShortcuts();
 BOOL CreateShortcutsWith(SpecialFolderLookup lookup);
 
 // Saves a shortcut file at shortcutPath that opens target. FALSE when the shell link
-// object, its file interface or the path in UTF-16 cannot be had; a failed save is
-// not reported. COM must be initialised on the calling thread.
+// object or its file interface cannot be had, or the shortcut's path does not fit
+// MAX_PATH wide characters; a failed save is not reported. COM must be initialised on the calling thread.
 BOOL CreateShellLink(const char* target, const char* shortcutPath);

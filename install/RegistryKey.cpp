@@ -1,5 +1,7 @@
 #include "install/RegistryKey.h"
 
+#include "framework/WidePath.h"
+
 CRegistryKey::~CRegistryKey()
 {
     Reset();
@@ -37,12 +39,12 @@ BOOL CRegistryKey::Open(CString subKey, BOOL create)
     HKEY key = nullptr;
     if (create) {
         DWORD disposition = 0;
-        if (RegCreateKeyExA(m_hRootKey, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+        if (RegCreateKeyExW(m_hRootKey, CWidePath(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                             nullptr, &key, &disposition) != ERROR_SUCCESS) {
             return FALSE;
         }
     } else {
-        m_lLastError = RegOpenKeyExA(m_hRootKey, subKey, 0, KEY_READ | KEY_WRITE, &key);
+        m_lLastError = RegOpenKeyExW(m_hRootKey, CWidePath(subKey), 0, KEY_READ | KEY_WRITE, &key);
         if (m_lLastError != ERROR_SUCCESS) return FALSE;
     }
     m_strKeyPath = subKey;
@@ -60,9 +62,10 @@ LONG CRegistryKey::Close()
 BOOL CRegistryKey::SetStringValue(CString name, CString value)
 {
     if (value.GetLength() > MAX_STRING_VALUE_LENGTH) return FALSE;
-    const LONG result = RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(
-                                           static_cast<const char*>(value)),
-                                       static_cast<DWORD>(value.GetLength() + 1));
+    const CWidePath text(value);
+    const LONG result = RegSetValueExW(m_hKey, CWidePath(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(
+                                           static_cast<LPCWSTR>(text)),
+                                       static_cast<DWORD>((text.Str().size() + 1) * sizeof(wchar_t)));
     if (!m_bLazyWrite) RegFlushKey(m_hKey);
     return result == ERROR_SUCCESS;
 }
@@ -70,7 +73,7 @@ BOOL CRegistryKey::SetStringValue(CString name, CString value)
 BOOL CRegistryKey::SetDwordValue(CString name, DWORD value)
 {
     // REG_DWORD is little-endian, as the value is held on this processor.
-    const LONG result = RegSetValueExA(m_hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+    const LONG result = RegSetValueExW(m_hKey, CWidePath(name), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                                        sizeof value);
     if (!m_bLazyWrite) RegFlushKey(m_hKey);
     return result == ERROR_SUCCESS;

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include "app/InstallContext.h"
+#include "framework/WidePath.h"
 #include "install/UninstallScript.h"
 
 BOOL OpenUninstallScript(const CString& installFolder)
 {
     const CString path = UninstallScriptPath(installFolder);
     // Fails when there is no earlier script; that is fine.
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(CWidePath(path), FILE_ATTRIBUTE_NORMAL);
     return theContext.uninstallScript.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
 }

@@ -1,13 +1,13 @@
 // Optimization.exe: loads Optimization.dll from its own folder and shows the cutting
 // plan of every section in SpecsList.ini beside it. With /check it shows nothing and
 // tells by its exit code (CheckResult) whether the library loaded and the file was read.
-#include "payload/ModulePath.h"
 #include "payload/Optimization.h"
 
 #include <windows.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 namespace {
 
@@ -74,22 +74,46 @@ void AppendPlan(Text* text, const OptCutPlan& plan)
     }
 }
 
+// The folder of this program, with its trailing backslash; FALSE when it does not fit.
+BOOL GetProgramFolder(wchar_t* folder, DWORD size)
+{
+    DWORD length = GetModuleFileNameW(NULL, folder, size);
+    if (length == 0 || length >= size)
+        return FALSE;
+    wchar_t* fileName = folder;
+    for (wchar_t* p = folder; *p != L'\0'; ++p) {
+        if (*p == L'\\' || *p == L'/')
+            fileName = p + 1;
+    }
+    *fileName = L'\0';
+    return TRUE;
+}
+
 // Fills text with the plans, or with what went wrong; returns the check result.
 int PlanAllSections(Text* text)
 {
-    char libraryPath[MAX_PATH];
-    char sectionsPath[MAX_PATH];
-    if (!GetPathBesideProgram(kLibraryName, libraryPath, sizeof libraryPath)
-        || !GetPathBesideProgram(kSectionsFileName, sectionsPath, sizeof sectionsPath)) {
+    // The folder is named in UTF-16, so that it is found whatever characters it holds
+    // and whatever the system's ANSI code page; the library reads the sections file
+    // by a name relative to it.
+    wchar_t folder[MAX_PATH];
+    wchar_t libraryPath[MAX_PATH];
+    const char sectionsPath[] = ".\\SpecsList.ini";
+    if (!GetProgramFolder(folder, MAX_PATH) || wcslen(folder) + strlen(kLibraryName) >= MAX_PATH
+        || !SetCurrentDirectoryW(folder)) {
         Append(text, "The program's folder path is too long.\r\n");
         return CHECK_NO_PROGRAM_PATH;
     }
+    wcscpy(libraryPath, folder);
+    size_t end = wcslen(libraryPath);
+    for (const char* p = kLibraryName; *p != '\0'; ++p)
+        libraryPath[end++] = (wchar_t)*p;
+    libraryPath[end] = L'\0';
 
     // By its full path only: a bare name would let the search order pick another file.
-    HMODULE library = LoadLibraryA(libraryPath);
+    HMODULE library = LoadLibraryW(libraryPath);
     if (library == NULL) {
-        Append(text, "%s could not be loaded (error %lu):\r\n%s\r\nPlease install the program again.\r\n",
-               kLibraryName, GetLastError(), libraryPath);
+        Append(text, "%s could not be loaded (error %lu).\r\nPlease install the program again.\r\n",
+               kLibraryName, GetLastError());
         return CHECK_NO_LIBRARY;
     }
     OptCountSectionsProc countSections = (OptCountSectionsProc)(void*)GetProcAddress(library, OPT_COUNT_SECTIONS_NAME);
@@ -97,8 +121,7 @@ int PlanAllSections(Text* text)
     int result = CHECK_OK;
     int count = -1;
     if (countSections == NULL || planSection == NULL) {
-        Append(text, "%s lacks %s or %s:\r\n%s\r\n", kLibraryName, OPT_COUNT_SECTIONS_NAME,
-               OPT_PLAN_SECTION_NAME, libraryPath);
+        Append(text, "%s lacks %s or %s.\r\n", kLibraryName, OPT_COUNT_SECTIONS_NAME, OPT_PLAN_SECTION_NAME);
         result = CHECK_NO_EXPORTS;
     } else if ((count = countSections(sectionsPath)) <= 0) {
         Append(text, "No tube sections could be read from:\r\n%s\r\n", sectionsPath);

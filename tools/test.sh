@@ -23,6 +23,8 @@ bash "$root/tools/build.sh" windows
   source "$root/tools/wine-env.sh"
   wine_env_start
   trap wine_env_stop EXIT
+  # The installation is also tested on a Western and a Traditional Chinese Windows.
+  wine_env_start_codepages 1252 950
   ctest --test-dir "$root/build/win" --output-on-failure -j 4
 )
 

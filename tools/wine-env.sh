@@ -1,31 +1,43 @@
 # Sourced by the scripts that run Windows programs: the project's own Wine
 # environment. wine_env_init sets the variables and makes the prefix once;
 # wine_env_start / wine_env_stop bracket a run with Xvfb (when there is no
-# display) and a persistent wineserver.
+# display) and a persistent wineserver; wine_env_start_codepages adds the
+# prefixes of other ANSI code pages to a run.
 
 SETUP_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-export WINEPREFIX=${SETUP_WINEPREFIX:-$SETUP_ROOT/build/wineprefix}
+# The ANSI code page of the Windows programs follows the locale Wine runs in:
+# SETUP_CODEPAGE 936 (the default), 1252 or 950. Each code page has a prefix and
+# drives of its own, so that runs on different code pages can go side by side.
+SETUP_CODEPAGE=${SETUP_CODEPAGE:-936}
+case $SETUP_CODEPAGE in
+  936) SETUP_LOCALE=zh_CN.UTF-8; setup_suffix= ;;
+  1252) SETUP_LOCALE=en_US.UTF-8; setup_suffix=-1252 ;;
+  950) SETUP_LOCALE=zh_TW.UTF-8; setup_suffix=-950 ;;
+  *) echo "wine-env.sh: no locale for code page $SETUP_CODEPAGE" >&2; return 1 ;;
+esac
+export SETUP_CODEPAGE
+export WINEPREFIX=${SETUP_WINEPREFIX:-$SETUP_ROOT/build/wineprefix$setup_suffix}
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Drive D: of the Windows programs; the default folder proposed by the wizard lies there.
-SETUP_DRIVE_D=${SETUP_DRIVE_D:-$SETUP_ROOT/build/drive-d}
+SETUP_DRIVE_D=${SETUP_DRIVE_D:-$SETUP_ROOT/build/drive-d$setup_suffix}
 # A second drive for the tests of folder texts such as E:\.
-SETUP_DRIVE_E=${SETUP_DRIVE_E:-$SETUP_ROOT/build/drive-e}
+SETUP_DRIVE_E=${SETUP_DRIVE_E:-$SETUP_ROOT/build/drive-e$setup_suffix}
 
-# The ANSI code page follows the locale: zh_CN.UTF-8 makes it 936. Without the
-# generated locale Wine cannot create files with Chinese names, so where the
-# system lacks it, it is generated into the build folder.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-  if [ ! -d "$SETUP_ROOT/build/locale/zh_CN.UTF-8" ]; then
+# Without the generated locale Wine cannot create files with names outside
+# ASCII, so where the system lacks it, it is generated into the build folder.
+setup_locale_name=${SETUP_LOCALE%%.*}
+if ! locale -a 2>/dev/null | grep -qi "^$setup_locale_name\.utf-\?8\$"; then
+  if [ ! -d "$SETUP_ROOT/build/locale/$SETUP_LOCALE" ]; then
     mkdir -p "$SETUP_ROOT/build/locale"
-    localedef -i zh_CN -f UTF-8 "$SETUP_ROOT/build/locale/zh_CN.UTF-8" >/dev/null 2>&1 || true
+    localedef -i "$setup_locale_name" -f UTF-8 "$SETUP_ROOT/build/locale/$SETUP_LOCALE" >/dev/null 2>&1 || true
   fi
   export LOCPATH=$SETUP_ROOT/build/locale
 fi
-export LC_ALL=zh_CN.UTF-8
-export LANG=zh_CN.UTF-8
+export LC_ALL=$SETUP_LOCALE
+export LANG=$SETUP_LOCALE
 
 wine_env_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -92,8 +104,30 @@ wine_env_start() {
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# The prefixes of other code pages for the same run (wine_env_start first):
+# each made, with a persistent wineserver and its services started detached.
+wine_env_start_codepages() {
+  local codepage pids=()
+  for codepage in "$@"; do
+    (
+      unset SETUP_WINEPREFIX SETUP_DRIVE_D SETUP_DRIVE_E LOCPATH
+      export SETUP_CODEPAGE=$codepage
+      source "$SETUP_ROOT/tools/wine-env.sh"
+      wine_env_init
+      wineserver -p
+      wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    ) &
+    pids+=($!)
+  done
+  [ ${#pids[@]} -eq 0 ] || wait "${pids[@]}"
+}
+
 wine_env_stop() {
   wineserver -k 2>/dev/null || true
+  local prefix
+  for prefix in "$SETUP_ROOT"/build/wineprefix-*; do
+    [ -d "$prefix" ] && { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
+  done
   if [ -n "$SETUP_XVFB_PID" ]; then
     kill "$SETUP_XVFB_PID" 2>/dev/null || true
     wait "$SETUP_XVFB_PID" 2>/dev/null || true

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "tests/driver/WideText.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/install/ExpectedScript.h"
 
@@ -12,7 +13,7 @@ const char kProductKey[] = "SOFTWARE\\Vardello Server";
 
 bool ReadFileBytes(const std::string& path, std::string* bytes)
 {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bytes->clear();
@@ -25,41 +26,41 @@ bool ReadFileBytes(const std::string& path, std::string* bytes)
 
 bool FileExists(const std::string& path)
 {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FolderExists(const std::string& path)
 {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void RemoveTree(const std::string& path)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((path + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(Wide(path + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName;
+            std::string name = Narrow(found.cFileName);
             if (name == "." || name == "..") continue;
             std::string child = path + "\\" + name;
-            ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::SetFileAttributesW(Wide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(child);
             else
-                ::DeleteFileA(child.c_str());
-        } while (::FindNextFileA(search, &found));
+                ::DeleteFileW(Wide(child).c_str());
+        } while (::FindNextFileW(search, &found));
         ::FindClose(search);
     }
-    ::RemoveDirectoryA(path.c_str());
+    ::RemoveDirectoryW(Wide(path).c_str());
 }
 
 std::string SpecialFolder(int csidl)
 {
-    char path[MAX_PATH] = "";
-    ::SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE);
-    std::string folder = path;
+    wchar_t path[MAX_PATH] = L"";
+    ::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE);
+    std::string folder = Narrow(path);
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return folder;
 }
@@ -68,14 +69,19 @@ std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath
 {
     std::map<std::string, RegistryValue> values;
     HKEY key;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
     for (DWORD index = 0;; ++index) {
-        char name[256];
-        BYTE data[1024];
-        DWORD nameLength = sizeof(name), dataLength = sizeof(data), type = 0;
-        if (::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS)
+        wchar_t name[256];
+        BYTE data[2048];
+        DWORD nameLength = 256, dataLength = sizeof(data), type = 0;
+        if (::RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS)
             break;
-        values[name] = {type, std::string(reinterpret_cast<char*>(data), dataLength)};
+        std::string bytes(reinterpret_cast<char*>(data), dataLength);
+        // Strings as the program holds them, with their terminating zero.
+        if (type == REG_SZ)
+            bytes = Narrow(std::wstring(reinterpret_cast<wchar_t*>(data), dataLength / sizeof(wchar_t)));
+        values[Narrow(name)] = {type, bytes};
     }
     ::RegCloseKey(key);
     return values;
@@ -84,25 +90,27 @@ std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath
 bool MachineKeyExists(const std::string& keyPath)
 {
     HKEY key;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     ::RegCloseKey(key);
     return true;
 }
 
 std::string ShortcutTarget(const std::string& lnkPath)
 {
+    // From the link's item list: Wine keeps the path itself in the ANSI code page too.
     std::string target;
-    IShellLinkA* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    IShellLinkW* link = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(&link))))
         return target;
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        wchar_t wide[MAX_PATH];
-        ::MultiByteToWideChar(CP_ACP, 0, lnkPath.c_str(), -1, wide, MAX_PATH);
-        char path[MAX_PATH] = "";
-        if (SUCCEEDED(file->Load(wide, STGM_READ)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)))
-            target = path;
+        LPITEMIDLIST items = nullptr;
+        wchar_t path[MAX_PATH] = L"";
+        if (SUCCEEDED(file->Load(Wide(lnkPath).c_str(), STGM_READ)) && SUCCEEDED(link->GetIDList(&items)) && items) {
+            if (::SHGetPathFromIDListW(items, path)) target = Narrow(path);
+            ::CoTaskMemFree(items);
+        }
         file->Release();
     }
     link->Release();
@@ -111,14 +119,14 @@ std::string ShortcutTarget(const std::string& lnkPath)
 
 int CountSetupTempFiles()
 {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
     int count = 0;
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((std::string(temp) + "VD*.tmp").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((std::wstring(temp) + L"VD*.tmp").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do ++count;
-        while (::FindNextFileA(search, &found));
+        while (::FindNextFileW(search, &found));
         ::FindClose(search);
     }
     return count;
@@ -129,10 +137,10 @@ void RemoveInstallation(const std::string& installFolder)
     std::string folder = installFolder;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
     RemoveTree(folder);
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKey) + expected::kProductName).c_str());
-    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, kProductKey);
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, Wide(std::string(kUninstallKey) + expected::kProductName).c_str());
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, Wide(kProductKey).c_str());
     RemoveTree(SpecialFolder(CSIDL_PROGRAMS) + "\\" + expected::kProductName);
-    ::DeleteFileA((SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink).c_str());
+    ::DeleteFileW(Wide(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink).c_str());
 }
 
 std::string ExpectedScript(const std::string& installFolder, const std::vector<std::string>& fileEntries)

@@ -170,13 +170,13 @@ TEST_F(ShortcutTest, ShellFoldersGetTheGroupOnceAndThreeChineseNamedShortcuts)
 const char* g_programsFolder;
 const char* g_desktopFolder;
 
-BOOL FixedFolders(int csidl, char* path)
+BOOL FixedFolders(int csidl, CString* path)
 {
     const char* folder = csidl == CSIDL_PROGRAMS ? g_programsFolder
                          : csidl == CSIDL_DESKTOPDIRECTORY ? g_desktopFolder
                                                            : nullptr;
     if (!folder) return FALSE;
-    strcpy(path, folder);
+    *path = folder;
     return TRUE;
 }
 

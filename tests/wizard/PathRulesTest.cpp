@@ -1,4 +1,4 @@
-// Rules on the paths a user types or the payload names, byte for byte.
+// Rules on the paths a user types or the payload names, character by character.
 #include <gtest/gtest.h>
 
 #include "install/EntryName.h"
@@ -27,8 +27,12 @@ const FolderCase kFolderCases[] = {
     {"E:\\Tools\\\\Sub", false, nullptr},
     {"E:\\\\", false, nullptr},
     {"E:\\a:\\b", true, "E:\\a:\\b"},  // only the first ":\" is looked at
-    // A backslash trail byte of a double-byte character counts as a backslash.
-    {"E:\\\xB1\x5C\\x", false, nullptr},
+    // The trail byte 0x5C of a double-byte character (誠 is D5 5C) is no backslash.
+    {"E:\\\xD5\x5C\\x", true, "E:\\\xD5\x5C\\x"},
+    {"E:\\\xD5\x5C", true, "E:\\\xD5\x5C"},
+    {"E:\\\xD5\x5C\\", true, "E:\\\xD5\x5C"},
+    {"E:\\\xD5\x5C\\\\x", false, nullptr},
+    {"E:\\\x82\x37\xCF\x35\\", true, "E:\\\x82\x37\xCF\x35"},  // a four-byte character
 };
 
 TEST(FolderText, AcceptsOnlyADriveRootedPathWithoutDoubledBackslashes)
@@ -53,6 +57,7 @@ TEST(FolderText, BrowserProposesTheProductFolderInsideTheChoice)
         {"E:\\Tools", "E:\\Tools\\Product"},
         {"E:\\Vardello Server", "E:\\Vardello Server"},
         {"E:\\my vardello", "E:\\my vardello\\Product"},  // the search is case-sensitive
+        {"E:\\\xD5\x5C", "E:\\\xD5\x5C\\Product"},
         {"E:\\Apps\\Vardello", "E:\\Apps\\Vardello"},
     };
     for (const BrowseCase& c : cases)

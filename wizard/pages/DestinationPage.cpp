@@ -4,7 +4,7 @@
 
 #include "app/InstallContext.h"
 #include "framework/CWinApp.h"
-#include "framework/SystemLibrary.h"
+#include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/Registration.h"
 #include "install/UninstallScript.h"
@@ -27,21 +27,9 @@ enum FolderState { FOLDER_MISSING, FOLDER_EXISTS, FOLDER_IS_FILE };
 
 static FolderState StateOf(const char* path)
 {
-    DWORD attributes = ::GetFileAttributesA(path);
+    DWORD attributes = ::GetFileAttributesW(CWidePath(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) return FOLDER_MISSING;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FOLDER_EXISTS : FOLDER_IS_FILE;
-}
-
-// The folder with every missing parent. imagehlp is loaded from the system folder
-// by full path, never from beside setup.exe.
-static BOOL MakeSureDirectoryPathExists(const CString& pathWithBackslash)
-{
-    typedef BOOL(WINAPI * MakeSureFn)(PCSTR);
-    static HMODULE imagehlp = LoadSystemLibrary("imagehlp.dll");
-    auto makeSure = imagehlp ? reinterpret_cast<MakeSureFn>(reinterpret_cast<void*>(
-                                   ::GetProcAddress(imagehlp, "MakeSureDirectoryPathExists")))
-                             : nullptr;
-    return makeSure && makeSure(pathWithBackslash);
 }
 
 CDestinationPage::CDestinationPage() : CWizardPage(IDD_DESTINATION_PAGE) {}
@@ -85,17 +73,18 @@ void CDestinationPage::OnBrowse()
     IMalloc* allocator = nullptr;
     if (FAILED(::SHGetMalloc(&allocator))) return;
 
-    char chosen[MAX_PATH] = "";
-    BROWSEINFOA browse = {};
+    wchar_t chosen[MAX_PATH] = L"";
+    const CWideText title(kBrowseTitle);
+    BROWSEINFOW browse = {};
     CWinApp* app = AfxGetApp();
     browse.hwndOwner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
     browse.pszDisplayName = chosen;
-    browse.lpszTitle = kBrowseTitle;
+    browse.lpszTitle = title;
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
-    LPITEMIDLIST item = ::SHBrowseForFolderA(&browse);
+    LPITEMIDLIST item = ::SHBrowseForFolderW(&browse);
     if (item) {
-        if (::SHGetPathFromIDListA(item, chosen))
-            SetDlgItemText(IDC_PATH_EDIT, ProposeBrowsedFolder(chosen, theContext.productDisplayName));
+        if (::SHGetPathFromIDListW(item, chosen))
+            SetDlgItemText(IDC_PATH_EDIT, ProposeBrowsedFolder(TextFromWide(chosen), theContext.productDisplayName));
         allocator->Free(item);
     }
     allocator->Release();
@@ -106,8 +95,8 @@ int CDestinationPage::RefusePath(const char* message)
     if (message) MessageBox(message, theContext.messageCaption, MB_OK | MB_ICONERROR);
     HWND edit = GetDlgItem(IDC_PATH_EDIT);
     ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
-    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     return PAGE_STAY;
 }
 
@@ -124,7 +113,7 @@ int CDestinationPage::GetNextPage()
         question.Format("%s\n\n%s", static_cast<const char*>(folder), theContext.slots[SLOT_CREATE_PATH_QUESTION]);
         if (MessageBox(question, theContext.messageCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return RefusePath(nullptr);
-        MakeSureDirectoryPathExists(folder + "\\");
+        AfxCreateFolderPath(folder + "\\");
         if (StateOf(folder) != FOLDER_EXISTS) {
             AfxMessageBox("Could not create folder:\n" + folder, MB_OK);
             return RefusePath(nullptr);

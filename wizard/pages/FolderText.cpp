@@ -1,5 +1,7 @@
 #include "wizard/pages/FolderText.h"
 
+#include "framework/CodePage.h"
+
 static const char kProductWord[] = "Vardello";
 
 BOOL NormalizeFolderText(const CString& typed, CString* folder)
@@ -7,8 +9,9 @@ BOOL NormalizeFolderText(const CString& typed, CString* folder)
     CString text = typed;
     text.TrimLeft();
     text.TrimRight();
-    if (text.IsEmpty() || text.Find(":\\") != 1 || text.Find("\\\\") >= 0) return FALSE;
-    if (text[text.GetLength() - 1] == '\\') text = text.Left(text.GetLength() - 1);
+    // Looked at by characters: the trail byte 0x5C of a double-byte character is no backslash.
+    if (text.IsEmpty() || FindOnCharacter(text, ":\\") != 1 || FindOnCharacter(text, "\\\\") >= 0) return FALSE;
+    if (EndsWithCharacter(text, '\\')) text = text.Left(text.GetLength() - 1);
     *folder = text;
     return TRUE;
 }
@@ -17,7 +20,7 @@ CString ProposeBrowsedFolder(const CString& chosen, const char* productDisplayNa
 {
     if (chosen.Find(kProductWord) >= 0) return chosen;
     CString proposal;
-    if (!chosen.IsEmpty() && chosen[chosen.GetLength() - 1] == '\\')
+    if (EndsWithCharacter(chosen, '\\'))
         proposal.Format("%s%s", static_cast<const char*>(chosen), productDisplayName);
     else
         proposal.Format("%s\\%s", static_cast<const char*>(chosen), productDisplayName);
