@@ -2,9 +2,10 @@
 # reproducible.sh: the same sources give the same setup.exe, payload ZIP and
 # payload programs, wherever and whenever they are built. Builds setup.exe with
 # its payload from two copies of the checkout, at different paths, one after the
-# other, with different umasks; one takes SOURCE_DATE_EPOCH from the
-# environment, the other the commit time from its git history. On a difference
-# it names the PE sections, resources or ZIP entries that differ.
+# other, with different umasks and, when run by root, by different users; one
+# takes SOURCE_DATE_EPOCH from the environment, the other the commit time from
+# its git history. On a difference it names the PE sections, resources or ZIP
+# entries that differ.
 set -euo pipefail
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,11 +27,12 @@ copy_tree() {  # destination
   cp -r "$minizip" "$1/build/zlib-source/$(basename "$(dirname "$(dirname "$minizip")")")/contrib/"
 }
 
-build() {  # source folder, log
-  cmake -S "$1" -B "$1/build/win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$1/cmake/mingw-i686.cmake" \
-        -DCMAKE_BUILD_TYPE=MinSizeRel >"$2" 2>&1 &&
-  cmake --build "$1/build/win" --target setup -j "$(nproc)" >>"$2" 2>&1 ||
-    { cat "$2"; echo "reproducible: the build in $1 failed" >&2; exit 1; }
+build() {  # source folder, log, [the command that runs the build as another user...]
+  local source=$1 log=$2; shift 2
+  "$@" cmake -S "$source" -B "$source/build/win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=MinSizeRel >"$log" 2>&1 &&
+  "$@" cmake --build "$source/build/win" --target setup -j "$(nproc)" >>"$log" 2>&1 ||
+    { cat "$log"; echo "reproducible: the build in $source failed" >&2; exit 1; }
 }
 
 a=$work/first/checkout
@@ -41,7 +43,19 @@ copy_tree "$a"
 git clone -q --no-checkout --shared "$root" "$b"
 git -C "$b" reset -q --soft "$(git -C "$root" rev-parse HEAD)"
 copy_tree "$b"
-(umask 077; unset SOURCE_DATE_EPOCH; build "$b" "$work/second.log")
+# Run by root, the second build is another user's: it owns that checkout, with a
+# history of its own.
+other_user=()
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chmod 755 "$work"
+# (Not where a folder above only lets root in.)
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${nobody[@]}" test -x "$work"; then
+  git -C "$b" repack -q -a -d
+  rm -f "$b/.git/objects/info/alternates"
+  chown -R 65534:65534 "$work/second-folder"
+  other_user=("${nobody[@]}" env HOME="$work/second-folder")
+fi
+(umask 077; unset SOURCE_DATE_EPOCH; build "$b" "$work/second.log" "${other_user[@]}")
 
 # Prints what differs between two PE files: header fields, sections, resources.
 explain_pe() {
