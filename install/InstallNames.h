@@ -8,6 +8,11 @@ inline constexpr char kProductKeyPath[] = "SOFTWARE\\Vardello Server";
 // Parent of the product's entry in the system's list of installed programs.
 inline constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
+// Registry values.
+inline constexpr char kLanguageValue[] = "Language";
+inline constexpr char kDisplayNameValue[] = "DisplayName";
+inline constexpr char kUninstallStringValue[] = "UninstallString";
+
 // Files in the install folder.
 inline constexpr char kMainProgramName[] = "Optimization.exe";
 inline constexpr char kUninstallerName[] = "uninstall.exe";

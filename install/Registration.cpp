@@ -18,7 +18,7 @@ BOOL WriteLanguageValue(UINT codePage)
     CString keyPath;
     keyPath.Format("%s", kProductKeyPath);
     if (key.Open(keyPath, TRUE)) {
-        key.SetDwordValue("Language", codePage);
+        key.SetDwordValue(kLanguageValue, codePage);
         key.Close();
     }
     return TRUE;
@@ -33,8 +33,8 @@ BOOL RegisterUninstallEntry()
     if (!key.Open(keyPath, TRUE)) return FALSE;
     CString uninstallCommand;
     uninstallCommand.Format("\"%s%s\"", static_cast<const char*>(theContext.installFolder), kUninstallerName);
-    key.SetStringValue("DisplayName", theContext.productDisplayName);
-    key.SetStringValue("UninstallString", uninstallCommand);
+    key.SetStringValue(kDisplayNameValue, theContext.productDisplayName);
+    key.SetStringValue(kUninstallStringValue, uninstallCommand);
     key.Close();
     return TRUE;
 }

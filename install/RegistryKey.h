@@ -30,6 +30,14 @@ public:
     BOOL SetStringValue(CString name, CString value);
     BOOL SetDwordValue(CString name, DWORD value);
 
+    // For the uninstaller. The current key holds a value of this name.
+    BOOL HasValue(CString name);
+    BOOL DeleteValue(CString name);
+    // The current key holds neither values nor subkeys.
+    BOOL IsEmpty();
+    // Removes subKey below the root with everything below it.
+    BOOL DeleteKeyTree(CString subKey);
+
     // Result of the last RegOpenKeyExA made by Open; the creating path leaves it alone.
     LONG m_lLastError = ERROR_SUCCESS;
     HKEY m_hRootKey = HKEY_CURRENT_USER;

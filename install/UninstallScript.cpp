@@ -3,6 +3,7 @@
 #include "app/InstallContext.h"
 #include "install/InstallNames.h"
 #include "install/InstallTexts.h"
+#include "install/ScriptLines.h"
 
 namespace {
 
@@ -13,62 +14,60 @@ BOOL AppendLine(const CString& line)
     return !theContext.uninstallScript.IsOpen() || theContext.uninstallScript.WriteString(line);
 }
 
+CString JoinRegistryPath(const char* parentPath, const char* keyName, const char* valueName = nullptr)
+{
+    CString path;
+    if (valueName)
+        path.Format("%s\\%s\\%s", parentPath, keyName, valueName);
+    else
+        path.Format("%s\\%s", parentPath, keyName);
+    return path;
+}
+
 }  // namespace
 
 BOOL WriteRegistryKeyLine(const char* parentPath, const char* keyName)
 {
-    CString line;
-    line.Format("J0,2,%s\\%s,\n", parentPath, keyName);
-    return AppendLine(line);
+    return AppendLine(FormatRegistryLine(JoinRegistryPath(parentPath, keyName)));
 }
 
 BOOL WriteDisplayNameLine(const char* parentPath, const char* keyName)
 {
-    CString line;
-    line.Format("J0,2,%s\\%s\\DisplayName,\n", parentPath, keyName);
-    return AppendLine(line);
+    return AppendLine(FormatRegistryLine(JoinRegistryPath(parentPath, keyName, kDisplayNameValue)));
 }
 
 BOOL WriteUninstallStringLine(const char* parentPath, const char* keyName)
 {
-    CString line;
-    line.Format("J0,2,%s\\%s\\UninstallString,\n", parentPath, keyName);
-    return AppendLine(line);
+    return AppendLine(FormatRegistryLine(JoinRegistryPath(parentPath, keyName, kUninstallStringValue)));
 }
 
 BOOL WriteFileLine(const char* path)
 {
-    CString line;
-    line.Format("P0,%s,0\n", path);
-    return AppendLine(line);
+    return AppendLine(FormatFileLine(path));
 }
 
 BOOL WriteFileLine(const char* folder, const char* name)
 {
-    CString line;
-    line.Format("P0,%s%s,0\n", folder, name);
-    return AppendLine(line);
+    CString path;
+    path.Format("%s%s", folder, name);
+    return AppendLine(FormatFileLine(path));
 }
 
 BOOL WriteFolderLine(const char* path)
 {
-    CString line;
-    line.Format("U0,%s,0\n", path);
-    return AppendLine(line);
+    return AppendLine(FormatFolderLine(path));
 }
 
 BOOL WriteFolderLine(const char* parentFolder, const char* name)
 {
-    CString line;
-    line.Format("U0,%s%s,0\n", parentFolder, name);
-    return AppendLine(line);
+    CString path;
+    path.Format("%s%s", parentFolder, name);
+    return AppendLine(FormatFolderLine(path));
 }
 
 BOOL WriteTextLine(const char* text)
 {
-    CString line;
-    line.Format("%s\n", text);
-    return AppendLine(line);
+    return AppendLine(FormatTextLine(text));
 }
 
 BOOL WriteUninstallerTexts()

@@ -51,6 +51,22 @@
 // The finish page's completion text is control 1009.
 #define IDC_FINISH_TEXT         1009
 
+// The uninstaller's dialogs and controls (uninstall/uninstall.rc). Its windows
+// have no control 1002, so no test takes one for the wizard's frame.
+#define IDD_UNINSTALL_PROGRESS  201
+#define IDD_UNINSTALL_FOLDER    202
+#define IDD_UNINSTALL_RESULT    203
+#define IDC_UNINSTALL_STAGE     2001
+#define IDC_UNINSTALL_ITEM      2002
+#define IDC_UNINSTALL_PROGRESS  2003
+#define IDC_FOLDER_EXPLANATION  2004
+#define IDC_FOLDER_QUESTION     2005
+#define IDC_FOLDER_REMOVE       2006
+#define IDC_FOLDER_REMOVE_ALL   2007
+#define IDC_FOLDER_KEEP         2008
+#define IDC_RESULT_TEXT         2009
+#define IDT_UNINSTALL_START     2
+
 // Timers.
 #define IDT_PROGRESS_START      0
 #define IDT_LABEL_BLINK         1

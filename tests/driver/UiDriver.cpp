@@ -1,5 +1,7 @@
 #include "tests/driver/UiDriver.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +15,19 @@ std::string WindowsPath(const std::string& path)
     for (char& c : windows)
         if (c == '/') c = '\\';
     return windows;
+}
+
+DWORD FindChildProcess(DWORD parentId)
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    DWORD child = 0;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && !child; more = ::Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId) child = entry.th32ProcessID;
+    ::CloseHandle(snapshot);
+    return child;
 }
 
 SetupProcess::~SetupProcess()
@@ -33,6 +48,23 @@ BOOL SetupProcess::Start(const std::string& exePath, const std::string& argument
     startup.cb = sizeof(startup);
     return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &m_info);
+}
+
+BOOL SetupProcess::StartCommand(const std::string& commandLine)
+{
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_info);
+}
+
+BOOL SetupProcess::Attach(DWORD processId)
+{
+    m_info.hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+    m_info.dwProcessId = processId;
+    return m_info.hProcess != nullptr;
 }
 
 DWORD SetupProcess::WaitForExit(DWORD timeoutMs)
@@ -57,9 +89,12 @@ void SetupProcess::Terminate()
 
 namespace {
 
+// The control that holds a message box's text; no other window of ours has it.
+const int kMessageBoxTextId = 0xFFFF;
+
 struct TopLevelSearch {
     DWORD processId;
-    bool wantFrame;  // the frame, or else a message box
+    int controlId;  // the window holds this control; 0: a message box
     HWND found;
 };
 
@@ -76,15 +111,18 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param)
     DWORD owner = 0;
     ::GetWindowThreadProcessId(hwnd, &owner);
     if (owner != search->processId || !::IsWindowVisible(hwnd) || !IsDialogClass(hwnd)) return TRUE;
-    bool isFrame = ::GetDlgItem(hwnd, 1002) != nullptr;
-    if (isFrame != search->wantFrame) return TRUE;
+    if (search->controlId == 0) {
+        if (::GetDlgItem(hwnd, 1002) || !::GetDlgItem(hwnd, kMessageBoxTextId)) return TRUE;
+    } else if (!::GetDlgItem(hwnd, search->controlId)) {
+        return TRUE;
+    }
     search->found = hwnd;
     return FALSE;
 }
 
-HWND FindTopLevelWindow(DWORD processId, bool wantFrame)
+HWND FindTopLevelWindow(DWORD processId, int controlId)
 {
-    TopLevelSearch search = {processId, wantFrame, nullptr};
+    TopLevelSearch search = {processId, controlId, nullptr};
     ::EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -121,11 +159,23 @@ BOOL CALLBACK FindMessageText(HWND hwnd, LPARAM param)
 HWND UiDriver::WaitForFrame(DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
-    while (!(m_frame = FindTopLevelWindow(m_processId, true))) {
+    while (!(m_frame = FindTopLevelWindow(m_processId, 1002))) {
         if (::GetTickCount() - start > timeoutMs) return nullptr;
         ::Sleep(50);
     }
     return m_frame;
+}
+
+HWND UiDriver::WaitForWindowWith(int controlId, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    HWND found;
+    while (!(found = FindTopLevelWindow(m_processId, controlId))) {
+        if (::GetTickCount() - start >= timeoutMs) return nullptr;
+        ::Sleep(30);
+    }
+    m_frame = found;
+    return found;
 }
 
 HWND UiDriver::CurrentPage() const
@@ -207,7 +257,7 @@ MessageBoxSeen UiDriver::WaitForMessageBox(DWORD timeoutMs)
 {
     MessageBoxSeen seen;
     DWORD start = ::GetTickCount();
-    while (!(seen.window = FindTopLevelWindow(m_processId, false))) {
+    while (!(seen.window = FindTopLevelWindow(m_processId, 0))) {
         if (::GetTickCount() - start > timeoutMs) return seen;
         ::Sleep(30);
     }
@@ -237,7 +287,7 @@ BOOL UiDriver::Answer(const MessageBoxSeen& box, int buttonId)
 BOOL UiDriver::NoMessageBox(DWORD settleMs)
 {
     ::Sleep(settleMs);
-    return FindTopLevelWindow(m_processId, false) == nullptr;
+    return FindTopLevelWindow(m_processId, 0) == nullptr;
 }
 
 void UiDriver::Settle(DWORD ms)

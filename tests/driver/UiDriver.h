@@ -10,6 +10,9 @@
 // A Windows path for a path given on the command line (Unix paths lie on Z:).
 std::string WindowsPath(const std::string& path);
 
+// A process that the given one started, or 0.
+DWORD FindChildProcess(DWORD parentId);
+
 class SetupProcess {
 public:
     SetupProcess() = default;
@@ -17,6 +20,10 @@ public:
     SetupProcess& operator=(const SetupProcess&) = delete;
     ~SetupProcess();
     BOOL Start(const std::string& exePath, const std::string& arguments = std::string());
+    // Starts a command line as it stands (a registered command, quoted as registered).
+    BOOL StartCommand(const std::string& commandLine);
+    // Follows a process that another one started; FALSE when it has ended already.
+    BOOL Attach(DWORD processId);
     // Exit code once the process has ended within the time, else STILL_ACTIVE.
     DWORD WaitForExit(DWORD timeoutMs);
     BOOL IsRunning() const;
@@ -39,6 +46,9 @@ public:
 
     // The wizard frame: the process's top-level dialog holding the page area.
     HWND WaitForFrame(DWORD timeoutMs);
+    // Another program's window: the process's top-level dialog holding this control.
+    // It takes the frame's place for FrameControl, Settle and SaveScreenshot.
+    HWND WaitForWindowWith(int controlId, DWORD timeoutMs);
     HWND Frame() const { return m_frame; }
     // The page dialog that is visible inside the frame, or null.
     HWND CurrentPage() const;

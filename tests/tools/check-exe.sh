@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# check-exe.sh <objdump> <setup.exe>: the built installer is a PE32 GUI program for
-# i386 with ASLR and DEP, whose imports are DLLs that Windows always takes from
-# its system folder, and whose manifest asks for what a setup program needs.
+# check-exe.sh <objdump> <program.exe>: the built installer (or uninstaller) is a
+# PE32 GUI program for i386 with ASLR and DEP, whose imports are DLLs that Windows
+# always takes from its system folder, and whose manifest asks for what a setup
+# program needs.
 set -u
 export LC_ALL=C
 objdump=$1 exe=$2
@@ -21,7 +22,7 @@ allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|msvcrt|comdlg32
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 [ -n "$imports" ] || fail "no import table found"
 for dll in $imports; do
-  grep -qiE "$allowed" <<<"$dll" || fail "imports $dll, which Windows may load from beside setup.exe"
+  grep -qiE "$allowed" <<<"$dll" || fail "imports $dll, which Windows may load from beside the program"
 done
 
 manifest=$(grep -a -o '<assembly.*</assembly>' "$exe" | tr -d '\r' | tr '\n' ' ')

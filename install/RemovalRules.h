@@ -1,0 +1,48 @@
+// What the uninstaller may remove. It runs with administrator rights and reads a
+// script that anybody who can write the install folder can edit, so it acts only on
+// what the installation can have made: files and folders in the install folder and
+// the program group, the product's shortcuts, and the product's registry keys.
+// Paths are code page 936 text ("X:\a\b"); letters compare without case.
+#pragma once
+
+#include <vector>
+
+#include "framework/CString.h"
+
+struct RemovalPlaces {
+    CString installFolder;   // the script's folder; "E:" or "E:\" for a drive root
+    CString programsFolder;  // the user's Start-menu programs folder
+    CString desktopFolder;   // the user's desktop folder
+    CString productName;     // names the program group and the registry keys
+    // Never removed, and never entered unless the install folder lies inside them:
+    // the Windows folder, Program Files, the profiles, the special folders.
+    std::vector<CString> protectedFolders;
+};
+
+enum RemovalVerdict {
+    REMOVAL_ALLOWED,
+    REMOVAL_REFUSED,  // reported and left alone
+    REMOVAL_ROOT,     // the drive root the product was installed into: kept without a word
+};
+
+RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path);
+RemovalVerdict JudgeFolderRemoval(const RemovalPlaces& places, const CString& path);
+
+// The folder below which the removal of path is judged (the program group, the
+// programs or desktop folder for a shortcut, or the install folder); empty when path
+// is refused. Links and junctions below it must not be followed.
+CString RemovalBase(const RemovalPlaces& places, const CString& path);
+
+// A key at or below SOFTWARE\<product>, the product's Uninstall key or the product's
+// own key of the "Language" value, all of HKEY_LOCAL_MACHINE.
+BOOL IsProductRegistryKey(const CString& productName, const CString& keyPath);
+// A registry path without its last component, which names a value when the path is a
+// value's; empty when there is no backslash.
+CString RegistryParentKey(const CString& path);
+CString RegistryLastName(const CString& path);
+
+// The components of "X:\a\b" (drive first, upper case), FALSE for a path that is not
+// absolute or holds an empty, ".", ".." or otherwise unusable component.
+BOOL SplitAbsolutePath(const CString& path, std::vector<CString>* components);
+// Both paths valid and equal without regard to the case of letters.
+BOOL IsSamePath(const CString& a, const CString& b);

@@ -1,0 +1,128 @@
+#include "tests/e2e/UninstallRun.h"
+
+#include "tests/e2e/ExpectedTexts.h"
+#include "tests/e2e/InstalledState.h"
+
+namespace uninstall_texts {
+std::string Sure(const std::string& product)
+{
+    return "Are you sure you want uninstall " + product + "?";
+}
+std::string CannotProcess(const std::string& what)
+{
+    return "Can't process " + what;
+}
+std::string Retry(const std::string& path)
+{
+    return "Can't remove " + path + ",retry?";
+}
+std::string FolderQuestion(const std::string& folder)
+{
+    return "Future other application procedure or you will possibly need " + folder + ".Do you still delete them?";
+}
+}  // namespace uninstall_texts
+
+MessageBoxSeen UninstallRun::Start(const std::string& commandLine)
+{
+    MessageBoxSeen none;
+    if (!first.StartCommand(commandLine)) {
+        ADD_FAILURE() << "cannot start " << commandLine;
+        return none;
+    }
+    firstUi = UiDriver(first.Id());
+    MessageBoxSeen box = firstUi.WaitForMessageBox(kFirstWindowTimeoutMs);
+    EXPECT_TRUE(box.window) << "uninstall.exe asked nothing";
+    return box;
+}
+
+::testing::AssertionResult UninstallRun::AnswerYesAndFollow(const MessageBoxSeen& question)
+{
+    if (!question.window || !firstUi.Answer(question, IDYES))
+        return ::testing::AssertionFailure() << "cannot answer the first question";
+    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE)
+        return ::testing::AssertionFailure() << "the first uninstaller did not end";
+    DWORD child = FindChildProcess(first.Id());
+    if (!child || !copy.Attach(child))
+        return ::testing::AssertionFailure() << "no copy of the uninstaller runs";
+    ui = UiDriver(child);
+    if (!ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, kFirstWindowTimeoutMs))
+        return ::testing::AssertionFailure() << "the copy shows no progress window";
+    return ::testing::AssertionSuccess();
+}
+
+MessageBoxSeen UninstallRun::NextMessage(DWORD timeoutMs)
+{
+    return ui.WaitForMessageBox(timeoutMs);
+}
+
+HWND UninstallRun::WaitForDialog(int controlId, DWORD timeoutMs)
+{
+    return ui.WaitForWindowWith(controlId, timeoutMs);
+}
+
+std::string UninstallRun::FinishWithResult(const std::string& screenshot)
+{
+    HWND result = WaitForDialog(IDC_RESULT_TEXT);
+    EXPECT_TRUE(result) << "no result dialog";
+    if (!result) return std::string();
+    EXPECT_EQ(uninstall_texts::kCaption, UiDriver::Text(result));
+    EXPECT_EQ(uninstall_texts::kOk, UiDriver::Text(::GetDlgItem(result, IDOK)));
+    std::string text = UiDriver::Text(::GetDlgItem(result, IDC_RESULT_TEXT));
+    if (!screenshot.empty()) Screenshot(screenshot);
+    UiDriver::Click(::GetDlgItem(result, IDOK));
+    EXPECT_TRUE(Ended()) << "the uninstaller did not end after OK";
+    return text;
+}
+
+bool UninstallRun::Ended(DWORD timeoutMs)
+{
+    return first.WaitForExit(timeoutMs) != STILL_ACTIVE && copy.WaitForExit(timeoutMs) != STILL_ACTIVE;
+}
+
+void UninstallRun::Screenshot(const std::string& name)
+{
+    if (theOptions.screens.empty()) return;
+    ui.Settle(300);
+    EXPECT_TRUE(ui.SaveScreenshot(ScreenshotPath(name))) << name;
+}
+
+std::string RegisteredUninstallCommand()
+{
+    auto values = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+                                   expected::kProductName);
+    std::string command = values["UninstallString"].data;
+    if (!command.empty() && command.back() == '\0') command.pop_back();
+    return command;
+}
+
+std::vector<std::string> FilesRemovedAtRestart()
+{
+    std::vector<std::string> files;
+    std::string data;
+    HKEY key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
+                        &key) == ERROR_SUCCESS) {
+        DWORD size = 0;
+        if (::RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) ==
+                ERROR_SUCCESS && size > 0) {
+            data.resize(size);
+            if (::RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS)
+                size = 0;
+            data.resize(size);
+        }
+        ::RegCloseKey(key);
+    }
+    // Pairs of zero-terminated names: the file, then an empty name for a removal.
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1)
+        names.push_back(data.substr(start, end - start));
+    for (size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (!names[i + 1].empty() || names[i].empty()) continue;
+        std::string name = names[i];
+        if (name.rfind("\\??\\", 0) == 0) name = name.substr(4);
+        files.push_back(name);
+    }
+    return files;
+}

@@ -1,0 +1,122 @@
+#include "uninstall/ProgressWindow.h"
+
+#include "res/resource.h"
+#include "uninstall/FolderDialog.h"
+#include "uninstall/OwnTexts.h"
+#include "uninstall/ResultDialog.h"
+
+static const UINT kStartTimerPeriodMs = 10;
+// A message box's own list of what stays is cut after this many names.
+static const size_t kMostLeftItemsShown = 15;
+
+CProgressWindow::CProgressWindow(const CString& scriptFolder, HANDLE firstProcess)
+    : CDialog(IDD_UNINSTALL_PROGRESS), m_engine(scriptFolder, *this), m_hFirstProcess(firstProcess)
+{
+}
+
+void CProgressWindow::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_UNINSTALL_PROGRESS, m_progress);
+}
+
+BOOL CProgressWindow::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_engine.Texts().Get(TEXT_CAPTION));
+    SetDlgItemText(IDC_UNINSTALL_STAGE, m_engine.Texts().Get(m_hFirstProcess ? TEXT_WAITING : TEXT_CHECKING));
+    m_progress.SetRange(0, 100);
+    m_nTicks = 0;
+    SetTimer(IDT_UNINSTALL_START, kStartTimerPeriodMs);
+    return TRUE;
+}
+
+// The first tick only counts, so that the window is on screen before the run blocks it.
+BOOL CProgressWindow::OnTimer(UINT_PTR)
+{
+    if (m_nTicks++ != 1) return TRUE;
+    KillTimer(IDT_UNINSTALL_START);
+    WaitForFirstProcess();
+    const UninstallResult result = m_engine.Run();
+    ShowResult(result);
+    EndDialog(result);
+    return TRUE;
+}
+
+// The first uninstaller ends once it has started this copy; until then its file
+// cannot be removed. The window keeps answering meanwhile.
+void CProgressWindow::WaitForFirstProcess()
+{
+    if (!m_hFirstProcess) return;
+    ShowStage(m_engine.Texts().Get(TEXT_WAITING));
+    while (::MsgWaitForMultipleObjects(1, &m_hFirstProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_TIMER && message.hwnd == m_hWnd) continue;
+            if (!::IsDialogMessageA(m_hWnd, &message)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            }
+        }
+    }
+    ::CloseHandle(m_hFirstProcess);
+    m_hFirstProcess = nullptr;
+}
+
+void CProgressWindow::ShowResult(UninstallResult result)
+{
+    const CUninstallerTexts& texts = m_engine.Texts();
+    if (result == UNINSTALL_STOPPED) return;
+    CString text = texts.Get(TEXT_SUCCEEDED);
+    if (result == UNINSTALL_LEFT_ITEMS) {
+        text = kLeftItemsText;
+        const std::vector<CString>& left = m_engine.LeftItems();
+        for (size_t i = 0; i < left.size() && i < kMostLeftItemsShown; ++i) text += "\n" + left[i];
+        if (left.size() > kMostLeftItemsShown) text += "\n...";
+    }
+    CResultDialog(texts, text, this).DoModal();
+}
+
+void CProgressWindow::ShowStage(const char* text)
+{
+    SetDlgItemText(IDC_UNINSTALL_STAGE, text);
+    SetDlgItemText(IDC_UNINSTALL_ITEM, "");
+    ::UpdateWindow(m_hWnd);
+}
+
+void CProgressWindow::ShowItem(const char* text)
+{
+    SetDlgItemText(IDC_UNINSTALL_ITEM, text);
+    ::UpdateWindow(GetDlgItem(IDC_UNINSTALL_ITEM));
+}
+
+void CProgressWindow::ShowProgress(int done, int total)
+{
+    m_progress.SetPos(total > 0 ? done * 100 / total : 100);
+    m_progress.UpdateWindow();
+}
+
+BOOL CProgressWindow::AskRetry(const char* question)
+{
+    return MessageBox(question, m_engine.Texts().Get(TEXT_CAPTION), MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+}
+
+BOOL CProgressWindow::AskYesNo(const char* question)
+{
+    return MessageBox(question, m_engine.Texts().Get(TEXT_CAPTION), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+FolderAnswer CProgressWindow::AskFolder(const char* explanation, const char* question)
+{
+    return CFolderDialog(m_engine.Texts(), explanation, question, this).Ask();
+}
+
+void CProgressWindow::Tell(const char* text)
+{
+    MessageBox(text, m_engine.Texts().Get(TEXT_CAPTION), MB_OK | MB_ICONWARNING);
+}
+
+void CProgressWindow::KeepAlive()
+{
+    MSG message;
+    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}

@@ -1,0 +1,147 @@
+#include "uninstall/UninstallApp.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "install/InstallNames.h"
+#include "uninstall/OwnTexts.h"
+#include "uninstall/ProgressWindow.h"
+
+CUninstallApp theApp;
+
+namespace {
+
+// The copy's command line: "<copy>" /parent=<inheritable handle of the first process> /from="<original>"
+const char kParentSwitch[] = " /parent=";
+const char kFromSwitch[] = " /from=\"";
+const char kCopyPrefix[] = "VDU";
+const int kMostCopyAttempts = 100;
+
+CString ModulePath()
+{
+    CString path;
+    DWORD length = ::GetModuleFileNameA(nullptr, path.GetBuffer(MAX_PATH), MAX_PATH);
+    path.ReleaseBuffer(length < MAX_PATH ? static_cast<int>(length) : 0);
+    return path;
+}
+
+CString FolderOf(const CString& path)
+{
+    const char* cut = nullptr;
+    for (const char* p = path; *p; p = ::CharNextA(p))
+        if (*p == '\\') cut = p;
+    return cut ? CString(path, static_cast<int>(cut - static_cast<const char*>(path))) : CString();
+}
+
+// A message box of its own, before any window exists.
+int Ask(const CUninstallerTexts& texts, const char* text, UINT type)
+{
+    CWnd desktop;
+    return desktop.MessageBox(text, texts.Get(TEXT_CAPTION), type);
+}
+
+void TellScriptMissing(const CString& folder)
+{
+    Ask(CUninstallerTexts(), FillPlaceholders(kMissingScriptText, folder, nullptr), MB_OK | MB_ICONERROR);
+}
+
+// Copies this program to a new file in the temporary folder; empty when it cannot.
+CString CopyToTemp(const CString& selfPath, CString* tried)
+{
+    CString temp;
+    DWORD length = ::GetTempPathA(MAX_PATH, temp.GetBuffer(MAX_PATH));
+    temp.ReleaseBuffer(length < MAX_PATH ? static_cast<int>(length) : 0);
+    for (int attempt = 0; attempt < kMostCopyAttempts; ++attempt) {
+        CString copy;
+        copy.Format("%s%s%lX%02X.exe", static_cast<const char*>(temp), kCopyPrefix, ::GetCurrentProcessId(), attempt);
+        *tried = copy;
+        // Never over a file that is there already.
+        if (::CopyFileA(selfPath, copy, TRUE)) return copy;
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    return CString();
+}
+
+BOOL ParseCopyArguments(const char* commandLine, HANDLE* firstProcess, CString* originalPath)
+{
+    const char* parent = strstr(commandLine, kParentSwitch);
+    const char* from = strstr(commandLine, kFromSwitch);
+    if (!parent || !from) return FALSE;
+    *firstProcess = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(strtoul(parent + strlen(kParentSwitch), nullptr, 10)));
+    const char* start = from + strlen(kFromSwitch);
+    const char* end = strchr(start, '"');
+    if (!end || end == start) return FALSE;
+    *originalPath = CString(start, static_cast<int>(end - start));
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CUninstallApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+
+    const CString selfPath = ModulePath();
+    HANDLE firstProcess = nullptr;
+    CString originalPath;
+    if (ParseCopyArguments(::GetCommandLineA(), &firstProcess, &originalPath))
+        RunCopy(originalPath, firstProcess, selfPath);
+    else
+        AskAndHandOver(selfPath);
+    return FALSE;
+}
+
+void CUninstallApp::AskAndHandOver(const CString& selfPath)
+{
+    const CString folder = FolderOf(selfPath);
+    CProgressWindow probe(folder, nullptr);
+    if (!probe.Engine().LoadScript()) {
+        TellScriptMissing(folder);
+        return;
+    }
+    const CUninstallerTexts& texts = probe.Engine().Texts();
+    if (Ask(texts, texts.Fill(TEXT_SURE, texts.Get(TEXT_PRODUCT)), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+
+    CString copy;
+    if (CopyToTemp(selfPath, &copy).IsEmpty()) {
+        Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The copy waits on this handle for this process to end.
+    HANDLE self = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self, SYNCHRONIZE,
+                      TRUE, 0);
+    CString commandLine;
+    commandLine.Format("\"%s\"%s%lu%s%s\"", static_cast<const char*>(copy), kParentSwitch,
+                       static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(self)), kFromSwitch,
+                       static_cast<const char*>(selfPath));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started = {};
+    if (self && ::CreateProcessA(copy, commandLine.GetBuffer(commandLine.GetLength()), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &started)) {
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+        return;
+    }
+    ::DeleteFileA(copy);
+    Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
+}
+
+void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess, const CString& selfPath)
+{
+    const CString folder = FolderOf(originalPath);
+    CProgressWindow window(folder, firstProcess);
+    if (window.Engine().LoadScript()) {
+        m_pMainWnd = &window;
+        window.DoModal();
+        m_pMainWnd = nullptr;
+    } else {
+        TellScriptMissing(folder);
+    }
+    // A running program cannot remove its own file: Windows removes the copy at the
+    // next restart.
+    ::MoveFileExA(selfPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
