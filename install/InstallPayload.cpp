@@ -38,12 +38,6 @@ BOOL ExtractResourceToFile(UINT resourceId, const CString& path)
     return bytes && WriteWholeFile(path, bytes, ::SizeofResource(module, resource));
 }
 
-static BOOL IsFolderEntry(const CString& name)
-{
-    char last = name.IsEmpty() ? '\0' : name[name.GetLength() - 1];
-    return last == '/' || last == '\\';
-}
-
 // Lets Windows see that the wizard is alive between two files, without taking input.
 static void ShowAlive()
 {
@@ -92,12 +86,13 @@ BOOL CProgressPage::RunInstallation()
     for (short position = 0; position < entryCount; ++position) {
         BYTE* data = nullptr;
         int size = 0, isFile = 0;
-        CString name;
-        if (!archive.GetEntry(position, &data, &size, &isFile, name)) {
+        CString entryName;
+        if (!archive.GetEntry(position, &data, &size, &isFile, entryName)) {
             AfxMessageBox(archive.GetErrorText(), MB_OK, 0);
             return FALSE;
         }
-        if (IsFolderEntry(name)) continue;
+        const CString name = EntryNameAsText(entryName, archive.IsEntryNameUtf8());
+        if (IsFolderEntryName(name)) continue;
         // A name that would leave the install folder fails like a file that cannot be created.
         if (!IsEntryNameInsideFolder(name)) return FALSE;
 

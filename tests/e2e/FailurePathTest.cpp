@@ -146,6 +146,56 @@ TEST_F(FailurePathTest, EmptyArchiveInstallsNothingAndStillRegisters)
     EXPECT_FALSE(ShortcutTarget(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink).empty());
 }
 
+TEST_F(FailurePathTest, EntryNamesInstallUnderTheirUnicodeNames)
+{
+    // Names as current ZIP tools write them (UTF-8, flag bit 11) and as Chinese
+    // Windows tools do (code page 936, no flag); 誠 (D5 5C) ends in a backslash byte.
+    const struct {
+        const char* stored;
+        bool utf8;
+        const wchar_t* unicode;
+        const char* held;  // in the script: GB18030
+    } names[] = {
+        {"\xE8\xAF\xB4\xE6\x98\x8E.txt", true, L"说明.txt", "\xCB\xB5\xC3\xF7.txt"},
+        {"\xEA\xB0\x80/\xE8\xAF\xB4.txt", true, L"가\\说.txt", "\x82\x37\xCF\x35/\xCB\xB5.txt"},
+        {"\xD5\x5C.txt", false, L"誠.txt", "\xD5\x5C.txt"},
+        {"\xD5\x5C\\\xCB\xB5.txt", false, L"誠\\说.txt", "\xD5\x5C\\\xCB\xB5.txt"},
+    };
+    ::CreateDirectoryW(L"E:\\Failing\\가", nullptr);
+    ::CreateDirectoryW(L"E:\\Failing\\誠", nullptr);
+    std::vector<fixtures::ZipEntry> entries;
+    std::vector<std::string> lines;
+    for (const auto& n : names) {
+        fixtures::ZipEntry entry;
+        entry.name = n.stored;
+        entry.data = n.stored;
+        entry.utf8Name = n.utf8;
+        entries.push_back(entry);
+        lines.push_back(n.held);
+    }
+    RunInto(SetupWithPayload("entry-names", fixtures::MakeZip(entries).bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.held);
+        HANDLE file = ::CreateFileW((std::wstring(L"E:\\Failing\\") + n.unicode).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        char bytes[64] = "";
+        DWORD read = 0;
+        EXPECT_NE(INVALID_HANDLE_VALUE, file);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::ReadFile(file, bytes, sizeof(bytes), &read, nullptr);
+            ::CloseHandle(file);
+        }
+        EXPECT_EQ(std::string(n.stored), std::string(bytes, read));
+    }
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(kFolder, lines), script);
+}
+
 TEST_F(FailurePathTest, FolderEntryGivesNoLineAndIsSkipped)
 {
     ::CreateDirectoryA((std::string(kFolder) + "docs").c_str(), nullptr);

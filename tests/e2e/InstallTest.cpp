@@ -103,4 +103,69 @@ TEST_F(InstallTest, InstallsIntoTheProposedFolder)
     EXPECT_EQ(0u, installed.WaitForExit(30000));
 }
 
+// Points the user's Start-menu programs folder elsewhere for as long as it lives.
+class ProgramsFolderMoved {
+public:
+    explicit ProgramsFolderMoved(const wchar_t* folder)
+    {
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, kUserShellFolders, 0, KEY_READ | KEY_WRITE, &m_key) != ERROR_SUCCESS)
+            return;
+        wchar_t old[MAX_PATH] = L"";
+        DWORD size = sizeof(old), type = 0;
+        if (::RegQueryValueExW(m_key, L"Programs", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
+            ERROR_SUCCESS) {
+            m_old.assign(old, size / sizeof(wchar_t));
+            m_oldType = type;
+        }
+        ::CreateDirectoryW(folder, nullptr);
+        ::RegSetValueExW(m_key, L"Programs", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder),
+                         static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
+    }
+    ~ProgramsFolderMoved()
+    {
+        if (!m_key) return;
+        if (m_oldType)
+            ::RegSetValueExW(m_key, L"Programs", 0, m_oldType, reinterpret_cast<const BYTE*>(m_old.data()),
+                             static_cast<DWORD>(m_old.size() * sizeof(wchar_t)));
+        else
+            ::RegDeleteValueW(m_key, L"Programs");
+        ::RegCloseKey(m_key);
+    }
+
+private:
+    static constexpr const wchar_t* kUserShellFolders =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY m_key = nullptr;
+    std::wstring m_old;
+    DWORD m_oldType = 0;
+};
+
+// A Start-menu folder whose path holds a character outside GBK, as under a Korean
+// user name: the group and its shortcuts are made there, the script holds the
+// path in GB18030.
+TEST_F(InstallTest, ProgramGroupInAFolderOutsideGbk)
+{
+    const char kPrograms[] = "E:\\\x82\x37\xCF\x35";  // E:\가 in GB18030
+    RemoveTree(kPrograms);
+    ProgramsFolderMoved moved(L"E:\\가");
+    ASSERT_EQ(kPrograms, SpecialFolder(CSIDL_PROGRAMS));
+
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ToDestination());
+    run.ClickAndAnswer(ui.FrameControl(IDC_NEXT), IDYES);
+    ASSERT_TRUE(run.WaitForFinishPage(60000)) << "the installation did not reach the finish page";
+    UiDriver::Click(ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
+
+    const std::string folder = ProposedFolder() + "\\";
+    const std::string group = std::string(kPrograms) + "\\" + expected::kProductName;
+    EXPECT_EQ(folder + "Optimization.exe", ShortcutTarget(group + "\\" + kMainProgramLink));
+    EXPECT_EQ(folder + "uninstall.exe", ShortcutTarget(group + "\\" + kUninstallerLink));
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(folder, {std::begin(kPayloadFiles), std::end(kPayloadFiles)}), script);
+    EXPECT_NE(std::string::npos, script.find("\r\nU0," + group + ",0\r\n"));
+    RemoveTree(kPrograms);
+}
+
 }  // namespace

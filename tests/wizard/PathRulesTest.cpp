@@ -73,8 +73,31 @@ TEST(EntryName, StaysInsideTheInstallFolder)
         {"C:\\x", false},             {"C:x", false},           {"file.txt:stream", false},
         {"..", false},                {"../x", false},          {"..\\..\\x", false},
         {"sub/../../x", false},       {"sub/..", false},        {"a/..\\b", false},
+        // By characters: 誠 (D5 5C) is no backslash, a four-byte character no colon.
+        {"\xD5\x5C..", true},        {"\xD5\x5C\\..", false},    {"\x81\x30\x81\x30/x", true},
     };
     for (const auto& c : cases) EXPECT_EQ(c.second, IsEntryNameInsideFolder(c.first) == TRUE) << c.first;
+}
+
+TEST(EntryName, IsHeldAsGb18030FromUtf8OrCodePage936)
+{
+    const struct {
+        const char* name;
+        BOOL isUtf8;
+        const char* held;
+        bool folder;
+    } cases[] = {
+        {"\xE8\xAF\xB4\xE6\x98\x8E/", TRUE, "\xCB\xB5\xC3\xF7/", true},        // 说明/
+        {"\xEA\xB0\x80.txt", TRUE, "\x82\x37\xCF\x35.txt", false},              // 가.txt, outside GBK
+        {"\xCB\xB5\xC3\xF7\\\xD5\x5C", FALSE, "\xCB\xB5\xC3\xF7\\\xD5\x5C", false},  // 说明\誠
+        {"docs\\", FALSE, "docs\\", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        const CString held = EntryNameAsText(c.name, c.isUtf8);
+        EXPECT_EQ(CString(c.held), held);
+        EXPECT_EQ(c.folder, IsFolderEntryName(held) == TRUE);
+    }
 }
 
 }  // namespace
