@@ -81,18 +81,18 @@ BOOL CRegistryKey::SetDwordValue(CString name, DWORD value)
 
 BOOL CRegistryKey::HasValue(CString name)
 {
-    return RegQueryValueExA(m_hKey, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return RegQueryValueExW(m_hKey, CWidePath(name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 BOOL CRegistryKey::DeleteValue(CString name)
 {
-    return RegDeleteValueA(m_hKey, name) == ERROR_SUCCESS;
+    return RegDeleteValueW(m_hKey, CWidePath(name)) == ERROR_SUCCESS;
 }
 
 BOOL CRegistryKey::IsEmpty()
 {
     DWORD subKeys = 0, values = 0;
-    if (RegQueryInfoKeyA(m_hKey, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr,
+    if (RegQueryInfoKeyW(m_hKey, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)
         return FALSE;
     return subKeys == 0 && values == 0;
@@ -102,5 +102,5 @@ BOOL CRegistryKey::DeleteKeyTree(CString subKey)
 {
     // An empty path would empty the root itself.
     if (subKey.IsEmpty()) return FALSE;
-    return RegDeleteTreeA(m_hRootKey, subKey) == ERROR_SUCCESS;
+    return RegDeleteTreeW(m_hRootKey, CWidePath(subKey)) == ERROR_SUCCESS;
 }

@@ -218,6 +218,21 @@ BOOL SplitAbsolutePath(const CString& path, std::vector<CString>* components)
     return TRUE;
 }
 
+CString FolderOfPath(const CString& path)
+{
+    int cut = -1;
+    for (int i = 0; i < path.GetLength(); ++i) {
+        if (path[i] == '\\') cut = i;
+        if (IsLeadByte(static_cast<unsigned char>(path[i]))) ++i;
+    }
+    return cut >= 0 ? path.Left(cut) : CString();
+}
+
+CString WithoutTrailingBackslash(const CString& folder)
+{
+    return EndsWithBackslashCharacter(folder) ? folder.Left(folder.GetLength() - 1) : folder;
+}
+
 BOOL IsSamePath(const CString& a, const CString& b)
 {
     Components first, second;

@@ -46,3 +46,7 @@ CString RegistryLastName(const CString& path);
 BOOL SplitAbsolutePath(const CString& path, std::vector<CString>* components);
 // Both paths valid and equal without regard to the case of letters.
 BOOL IsSamePath(const CString& a, const CString& b);
+// The path up to its last backslash ("E:" for "E:\\x"); empty when it has none.
+CString FolderOfPath(const CString& path);
+// A folder's path without one trailing backslash ("E:\\" becomes "E:").
+CString WithoutTrailingBackslash(const CString& folder);

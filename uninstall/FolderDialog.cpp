@@ -1,6 +1,7 @@
 #include "uninstall/FolderDialog.h"
 
 #include "res/resource.h"
+#include "uninstall/WindowPlacement.h"
 
 CFolderDialog::CFolderDialog(const CUninstallerTexts& texts, const char* explanation, const char* question,
                              CWnd* parent)
@@ -20,6 +21,7 @@ FolderAnswer CFolderDialog::Ask()
 BOOL CFolderDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (m_pParentWnd) PlaceBelowOwner(m_hWnd, m_pParentWnd->m_hWnd);
     SetWindowText(m_texts.Get(TEXT_CAPTION));
     SetDlgItemText(IDC_FOLDER_EXPLANATION, m_explanation);
     SetDlgItemText(IDC_FOLDER_QUESTION, m_question);

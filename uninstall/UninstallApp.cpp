@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "framework/WidePath.h"
 #include "install/InstallNames.h"
+#include "install/RemovalRules.h"
 #include "uninstall/OwnTexts.h"
 #include "uninstall/ProgressWindow.h"
 
@@ -20,18 +22,9 @@ const int kMostCopyAttempts = 100;
 
 CString ModulePath()
 {
-    CString path;
-    DWORD length = ::GetModuleFileNameA(nullptr, path.GetBuffer(MAX_PATH), MAX_PATH);
-    path.ReleaseBuffer(length < MAX_PATH ? static_cast<int>(length) : 0);
-    return path;
-}
-
-CString FolderOf(const CString& path)
-{
-    const char* cut = nullptr;
-    for (const char* p = path; *p; p = ::CharNextA(p))
-        if (*p == '\\') cut = p;
-    return cut ? CString(path, static_cast<int>(cut - static_cast<const char*>(path))) : CString();
+    wchar_t path[MAX_PATH] = L"";
+    DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? TextFromWide(path, static_cast<int>(length)) : CString();
 }
 
 // A message box of its own, before any window exists.
@@ -50,14 +43,13 @@ void TellScriptMissing(const CString& folder)
 CString CopyToTemp(const CString& selfPath, CString* tried)
 {
     CString temp;
-    DWORD length = ::GetTempPathA(MAX_PATH, temp.GetBuffer(MAX_PATH));
-    temp.ReleaseBuffer(length < MAX_PATH ? static_cast<int>(length) : 0);
+    if (!AfxGetTempPath(&temp)) return CString();
     for (int attempt = 0; attempt < kMostCopyAttempts; ++attempt) {
         CString copy;
         copy.Format("%s%s%lX%02X.exe", static_cast<const char*>(temp), kCopyPrefix, ::GetCurrentProcessId(), attempt);
         *tried = copy;
         // Never over a file that is there already.
-        if (::CopyFileA(selfPath, copy, TRUE)) return copy;
+        if (::CopyFileW(CWidePath(selfPath), CWidePath(copy), TRUE)) return copy;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     return CString();
@@ -86,8 +78,8 @@ BOOL CUninstallApp::InitInstance()
     const CString selfPath = ModulePath();
     HANDLE firstProcess = nullptr;
     CString originalPath;
-    if (ParseCopyArguments(::GetCommandLineA(), &firstProcess, &originalPath))
-        RunCopy(originalPath, firstProcess, selfPath);
+    if (ParseCopyArguments(TextFromWide(::GetCommandLineW()), &firstProcess, &originalPath))
+        RunCopy(originalPath, firstProcess);
     else
         AskAndHandOver(selfPath);
     return FALSE;
@@ -95,7 +87,7 @@ BOOL CUninstallApp::InitInstance()
 
 void CUninstallApp::AskAndHandOver(const CString& selfPath)
 {
-    const CString folder = FolderOf(selfPath);
+    const CString folder = FolderOfPath(selfPath);
     CProgressWindow probe(folder, nullptr);
     if (!probe.Engine().LoadScript()) {
         TellScriptMissing(folder);
@@ -109,6 +101,9 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
         Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
         return;
     }
+    // A running program cannot remove its own file: Windows removes the copy at the
+    // next restart, even when the copy never gets to its end.
+    ::MoveFileExW(CWidePath(copy), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     // The copy waits on this handle for this process to end.
     HANDLE self = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self, SYNCHRONIZE,
@@ -117,22 +112,23 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
     commandLine.Format("\"%s\"%s%lu%s%s\"", static_cast<const char*>(copy), kParentSwitch,
                        static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(self)), kFromSwitch,
                        static_cast<const char*>(selfPath));
-    STARTUPINFOA startup = {};
+    std::wstring wideCommand = CWidePath(commandLine).Str();
+    STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
-    if (self && ::CreateProcessA(copy, commandLine.GetBuffer(commandLine.GetLength()), nullptr, nullptr, TRUE, 0,
-                                 nullptr, nullptr, &startup, &started)) {
+    if (self && ::CreateProcessW(CWidePath(copy), &wideCommand[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &started)) {
         ::CloseHandle(started.hThread);
         ::CloseHandle(started.hProcess);
         return;
     }
-    ::DeleteFileA(copy);
+    ::DeleteFileW(CWidePath(copy));
     Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
 }
 
-void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess, const CString& selfPath)
+void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess)
 {
-    const CString folder = FolderOf(originalPath);
+    const CString folder = FolderOfPath(originalPath);
     CProgressWindow window(folder, firstProcess);
     if (window.Engine().LoadScript()) {
         m_pMainWnd = &window;
@@ -141,7 +137,4 @@ void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess, co
     } else {
         TellScriptMissing(folder);
     }
-    // A running program cannot remove its own file: Windows removes the copy at the
-    // next restart.
-    ::MoveFileExA(selfPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }

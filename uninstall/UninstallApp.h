@@ -11,5 +11,5 @@ public:
 
 private:
     void AskAndHandOver(const CString& selfPath);
-    void RunCopy(const CString& originalPath, HANDLE firstProcess, const CString& selfPath);
+    void RunCopy(const CString& originalPath, HANDLE firstProcess);
 };

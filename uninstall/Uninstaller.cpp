@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "app/InstallContext.h"
+#include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/RegistryKey.h"
 
@@ -14,15 +15,6 @@ namespace {
 const int kCheckpointEvery = 200;
 const char kNewScriptSuffix[] = ".new";
 
-CString WithoutTrailingBackslash(const CString& folder)
-{
-    // "E:\" stays "E:"; a trail byte 0x5C of a double-byte character is not a separator.
-    if (folder.IsEmpty()) return folder;
-    const char* last = folder;
-    for (const char* p = folder; *p; p = ::CharNextA(p)) last = p;
-    return *last == '\\' ? folder.Left(folder.GetLength() - 1) : folder;
-}
-
 CString JoinPath(const CString& folder, const char* name)
 {
     CString path;
@@ -30,35 +22,24 @@ CString JoinPath(const CString& folder, const char* name)
     return path;
 }
 
-CString ParentFolder(const CString& path)
-{
-    const char* cut = nullptr;
-    for (const char* p = path; *p; p = ::CharNextA(p))
-        if (*p == '\\') cut = p;
-    return cut ? CString(path, static_cast<int>(cut - static_cast<const char*>(path))) : CString();
-}
-
 // The long form of an existing path, so that short 8.3 names cannot slip past the rules.
 CString LongPath(const CString& path)
 {
-    CString full;
-    DWORD length = ::GetLongPathNameA(path, full.GetBuffer(MAX_PATH), MAX_PATH);
-    full.ReleaseBuffer(length > 0 && length < MAX_PATH ? static_cast<int>(length) : 0);
-    return full.IsEmpty() ? path : full;
+    wchar_t full[MAX_PATH] = L"";
+    DWORD length = ::GetLongPathNameW(CWidePath(path), full, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? TextFromWide(full, static_cast<int>(length)) : path;
 }
 
 CString SpecialFolder(int csidl)
 {
     CString folder;
-    BOOL found = ::SHGetSpecialFolderPathA(nullptr, folder.GetBuffer(MAX_PATH), csidl, FALSE);
-    folder.ReleaseBuffer();
-    if (!found) folder.Empty();
-    return folder.IsEmpty() ? folder : WithoutTrailingBackslash(LongPath(folder));
+    if (!AfxGetSpecialFolderPath(csidl, &folder) || folder.IsEmpty()) return CString();
+    return WithoutTrailingBackslash(LongPath(folder));
 }
 
 BOOL ReadWholeFile(const char* path, std::string* bytes)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     bytes->clear();
     char buffer[65536];
@@ -72,7 +53,8 @@ BOOL ReadWholeFile(const char* path, std::string* bytes)
 // Writes all bytes and makes sure they are on the disk before the file is closed.
 BOOL WriteWholeFileThrough(const char* path, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     DWORD written = 0;
     BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -82,7 +64,7 @@ BOOL WriteWholeFileThrough(const char* path, const std::string& bytes)
 
 DWORD Attributes(const char* path)
 {
-    return ::GetFileAttributesA(path);
+    return ::GetFileAttributesW(CWidePath(path));
 }
 
 BOOL Exists(const char* path)
@@ -102,14 +84,25 @@ BOOL IsLink(DWORD attributes)
 
 BOOL DeleteOneFile(const char* path)
 {
-    ::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    return ::DeleteFileA(path) || !Exists(path);
+    const CWidePath wide(path);
+    ::SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
+    return ::DeleteFileW(wide) || !Exists(path);
+}
+
+BOOL RemoveFolder(const char* path)
+{
+    return ::RemoveDirectoryW(CWidePath(path)) || !Exists(path);
+}
+
+BOOL RemoveAtRestart(const char* path)
+{
+    return ::MoveFileExW(CWidePath(path), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 // Another program holds the file open (a running program, an open document).
 BOOL IsInUse(const char* path)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(file);
         return FALSE;
@@ -121,13 +114,13 @@ BOOL IsInUse(const char* path)
 std::vector<CString> FolderContent(const CString& folder)
 {
     std::vector<CString> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(JoinPath(folder, "*"), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(CWidePath(JoinPath(folder, "*")), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        CString name = found.cFileName;
+        CString name = TextFromWide(found.cFileName);
         if (name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileA(search, &found));
+    } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     return names;
 }
@@ -146,6 +139,7 @@ CUninstaller::CUninstaller(const CString& scriptFolder, IUninstallReport& report
 {
     m_folder = WithoutTrailingBackslash(scriptFolder);
     m_scriptPath = JoinPath(m_folder, kUninstallScriptName);
+    m_uninstallerPath = JoinPath(m_folder, kUninstallerName);
 }
 
 BOOL CUninstaller::LoadScript()
@@ -166,6 +160,7 @@ void CUninstaller::FindPlaces()
 {
     m_folder = WithoutTrailingBackslash(LongPath(m_folder + "\\"));
     m_scriptPath = JoinPath(m_folder, kUninstallScriptName);
+    m_uninstallerPath = JoinPath(m_folder, kUninstallerName);
     m_places.installFolder = m_folder;
     m_places.programsFolder = SpecialFolder(CSIDL_PROGRAMS);
     m_places.desktopFolder = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
@@ -176,12 +171,10 @@ void CUninstaller::FindPlaces()
         if (!folder.IsEmpty()) m_places.protectedFolders.push_back(folder);
     }
     // The folder that holds every user's profile.
-    CString profiles = ParentFolder(SpecialFolder(CSIDL_PROFILE));
+    CString profiles = FolderOfPath(SpecialFolder(CSIDL_PROFILE));
     if (!profiles.IsEmpty()) m_places.protectedFolders.push_back(profiles);
     CString temp;
-    DWORD length = ::GetTempPathA(MAX_PATH, temp.GetBuffer(MAX_PATH));
-    temp.ReleaseBuffer(length < MAX_PATH ? static_cast<int>(length) : 0);
-    if (!temp.IsEmpty()) m_places.protectedFolders.push_back(WithoutTrailingBackslash(LongPath(temp)));
+    if (AfxGetTempPath(&temp)) m_places.protectedFolders.push_back(WithoutTrailingBackslash(LongPath(temp)));
 }
 
 UninstallResult CUninstaller::Run()
@@ -248,8 +241,15 @@ BOOL CUninstaller::RemoveFiles()
 BOOL CUninstaller::RemoveFileEntry(Entry& entry)
 {
     const CString path = entry.line.path;
-    // The script goes last, once nothing else is left for a second run.
-    if (IsSamePath(path, m_scriptPath)) return TRUE;
+    // The script and the uninstaller go last, once nothing is left for a second run.
+    if (IsSamePath(path, m_scriptPath)) {
+        m_bListsScript = TRUE;
+        return TRUE;
+    }
+    if (IsSamePath(path, m_uninstallerPath)) {
+        m_bListsUninstaller = TRUE;
+        return TRUE;
+    }
     if (JudgeFileRemoval(m_places, path) != REMOVAL_ALLOWED) {
         Refuse(entry);
         return TRUE;
@@ -330,11 +330,11 @@ BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
         if (answer == FOLDER_REMOVE_ALL) m_bRemoveAll = TRUE;
         ClearFolder(full);
     }
-    if (IsScriptFolder(full)) {
+    if (HoldsScript(full)) {
         m_deferredFolders.push_back(full);
         return TRUE;
     }
-    if (::RemoveDirectoryA(full) || !Exists(full)) {
+    if (RemoveFolder(full)) {
         entry.state = LINE_DONE;
     } else if (IsFolderEmptyOfOwn(full)) {
         ScheduleAfterRestart(full);
@@ -357,7 +357,7 @@ BOOL CUninstaller::ClearFolder(const CString& folder)
         m_report.KeepAlive();
         if (IsFolder(attributes)) {
             if (!IsLink(attributes)) ClearFolder(child);
-            if (::RemoveDirectoryA(child)) continue;
+            if (RemoveFolder(child)) continue;
             if (!IsLink(attributes) && IsFolderEmptyOfOwn(child))
                 ScheduleAfterRestart(child);
             else
@@ -382,7 +382,7 @@ BOOL CUninstaller::PassesLinks(const CString& path)
 {
     const CString base = RemovalBase(m_places, path);
     if (base.IsEmpty()) return FALSE;
-    for (CString step = path; step.GetLength() > base.GetLength(); step = ParentFolder(step)) {
+    for (CString step = path; step.GetLength() > base.GetLength(); step = FolderOfPath(step)) {
         if (IsLink(Attributes(step))) return FALSE;
     }
     return TRUE;
@@ -441,14 +441,15 @@ void CUninstaller::RemoveLanguageValue()
     if (key.HasValue(kLanguageValue)) key.DeleteValue(kLanguageValue);
     const BOOL empty = key.IsEmpty();
     key.Close();
-    if (empty) ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKeyPath);
+    if (empty) key.DeleteKeyTree(kProductKeyPath);
 }
 
 void CUninstaller::FinishDeferred()
 {
-    if (!DeleteOneFile(m_scriptPath)) ScheduleAfterRestart(m_scriptPath);
+    if (m_bListsUninstaller && !DeleteOneFile(m_uninstallerPath)) ScheduleAfterRestart(m_uninstallerPath);
+    if (m_bListsScript && !DeleteOneFile(m_scriptPath)) ScheduleAfterRestart(m_scriptPath);
     for (const CString& folder : m_deferredFolders) {
-        if (::RemoveDirectoryA(folder) || !Exists(folder)) continue;
+        if (RemoveFolder(folder)) continue;
         if (IsFolderEmptyOfOwn(folder))
             ScheduleAfterRestart(folder);
         else
@@ -471,21 +472,21 @@ void CUninstaller::Keep(Entry& entry, const CString& what)
 
 void CUninstaller::ScheduleAfterRestart(const CString& path)
 {
-    if (::MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) m_afterRestart.push_back(path);
+    if (RemoveAtRestart(path)) m_afterRestart.push_back(path);
     else m_left.push_back(path);
 }
 
 BOOL CUninstaller::IsPending(const CString& path) const
 {
-    if (IsSamePath(path, m_scriptPath)) return TRUE;
+    if (IsSamePath(path, m_scriptPath) || IsSamePath(path, m_uninstallerPath)) return TRUE;
     for (const CString& later : m_afterRestart)
         if (IsSamePath(path, later)) return TRUE;
     return FALSE;
 }
 
-BOOL CUninstaller::IsScriptFolder(const CString& folder) const
+BOOL CUninstaller::HoldsScript(const CString& folder) const
 {
-    for (CString step = ParentFolder(m_scriptPath); !step.IsEmpty(); step = ParentFolder(step))
+    for (CString step = FolderOfPath(m_scriptPath); !step.IsEmpty(); step = FolderOfPath(step))
         if (IsSamePath(step, folder)) return TRUE;
     return FALSE;
 }
@@ -497,10 +498,11 @@ void CUninstaller::RewriteScript()
         if (entry.state != LINE_DONE && entry.line.kind != SCRIPT_LINE_BLANK) lines.push_back(entry.line.line);
     const CString newScript = m_scriptPath + kNewScriptSuffix;
     if (WriteWholeFileThrough(newScript, JoinScriptLines(lines))) {
-        ::SetFileAttributesA(m_scriptPath, FILE_ATTRIBUTE_NORMAL);
-        if (::MoveFileExA(newScript, m_scriptPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        const CWidePath script(m_scriptPath);
+        ::SetFileAttributesW(script, FILE_ATTRIBUTE_NORMAL);
+        if (::MoveFileExW(CWidePath(newScript), script, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
     }
-    ::DeleteFileA(newScript);
+    DeleteOneFile(newScript);
 }
 
 void CUninstaller::Checkpoint()

@@ -59,7 +59,7 @@ private:
     void Keep(Entry& entry, const CString& what);
     void ScheduleAfterRestart(const CString& path);
     BOOL IsPending(const CString& path) const;
-    BOOL IsScriptFolder(const CString& folder) const;
+    BOOL HoldsScript(const CString& folder) const;
     // Writes the entries still pending or kept into a new file and puts it in the
     // script's place in one step.
     void RewriteScript();
@@ -68,10 +68,14 @@ private:
     IUninstallReport& m_report;
     CString m_folder;      // without a trailing backslash ("E:" for a drive root)
     CString m_scriptPath;
+    CString m_uninstallerPath;  // uninstall.exe beside the script: kept for a second run
     CUninstallerTexts m_texts;
     std::vector<Entry> m_entries;
     RemovalPlaces m_places;
     BOOL m_bRemoveAll = FALSE;
+    // The script names the script and the uninstaller, which are removed at the end.
+    BOOL m_bListsScript = FALSE;
+    BOOL m_bListsUninstaller = FALSE;
     std::vector<CString> m_afterRestart;  // files and folders removed at the next restart
     std::vector<CString> m_skipped;         // files the user let stay when they could not be removed
     std::vector<CString> m_deferredFolders;  // removed once the script is gone

@@ -60,6 +60,14 @@ HWND UninstallRun::WaitForDialog(int controlId, DWORD timeoutMs)
     return ui.WaitForWindowWith(controlId, timeoutMs);
 }
 
+void UninstallRun::Press(HWND dialog, int buttonId)
+{
+    UiDriver::Click(::GetDlgItem(dialog, buttonId));
+    DWORD start = ::GetTickCount();
+    while (::IsWindow(dialog) && ::IsWindowVisible(dialog) && ::GetTickCount() - start < kStepTimeoutMs) ::Sleep(20);
+    EXPECT_FALSE(::IsWindow(dialog) && ::IsWindowVisible(dialog)) << "the dialog stayed after button " << buttonId;
+}
+
 std::string UninstallRun::FinishWithResult(const std::string& screenshot)
 {
     HWND result = WaitForDialog(IDC_RESULT_TEXT);
@@ -86,6 +94,13 @@ void UninstallRun::Screenshot(const std::string& name)
     EXPECT_TRUE(ui.SaveScreenshot(ScreenshotPath(name))) << name;
 }
 
+void UninstallRun::ScreenshotMessage(const std::string& name)
+{
+    HWND window = ui.Frame();
+    if (ui.WaitForWindowWith(kMessageBoxTextId, 0)) Screenshot(name);
+    if (window) ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, 0);
+}
+
 std::string RegisteredUninstallCommand()
 {
     auto values = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
@@ -95,34 +110,67 @@ std::string RegisteredUninstallCommand()
     return command;
 }
 
-std::vector<std::string> FilesRemovedAtRestart()
+namespace {
+
+const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPendingRenames[] = "PendingFileRenameOperations";
+
+std::string PendingRenames()
 {
-    std::vector<std::string> files;
     std::string data;
     HKEY key;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
-                        &key) == ERROR_SUCCESS) {
-        DWORD size = 0;
-        if (::RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) ==
-                ERROR_SUCCESS && size > 0) {
-            data.resize(size);
-            if (::RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS)
-                size = 0;
-            data.resize(size);
-        }
-        ::RegCloseKey(key);
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return data;
+    DWORD size = 0;
+    if (::RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+        data.resize(size);
+        if (::RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
+            ERROR_SUCCESS)
+            size = 0;
+        data.resize(size);
     }
-    // Pairs of zero-terminated names: the file, then an empty name for a removal.
+    ::RegCloseKey(key);
+    return data;
+}
+
+// Pairs of names: the file, then its new name (empty for a removal).
+std::vector<std::string> PendingNames(const std::string& data)
+{
     std::vector<std::string> names;
     size_t start = 0;
     for (size_t end; (end = data.find('\0', start)) != std::string::npos; start = end + 1)
         names.push_back(data.substr(start, end - start));
-    for (size_t i = 0; i + 1 < names.size(); i += 2) {
-        if (!names[i + 1].empty() || names[i].empty()) continue;
-        std::string name = names[i];
-        if (name.rfind("\\??\\", 0) == 0) name = name.substr(4);
-        files.push_back(name);
-    }
+    return names;
+}
+
+std::string WithoutNtPrefix(const std::string& name)
+{
+    return name.rfind("\\??\\", 0) == 0 ? name.substr(4) : name;
+}
+
+}  // namespace
+
+std::vector<std::string> FilesRemovedAtRestart()
+{
+    std::vector<std::string> files;
+    const std::vector<std::string> names = PendingNames(PendingRenames());
+    for (size_t i = 0; i + 1 < names.size(); i += 2)
+        if (names[i + 1].empty() && !names[i].empty()) files.push_back(WithoutNtPrefix(names[i]));
     return files;
+}
+
+void ForgetRemovalsAtRestartBelow(const std::string& folder)
+{
+    const std::vector<std::string> names = PendingNames(PendingRenames());
+    std::string kept;
+    for (size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (names[i].empty()) continue;
+        if (_strnicmp(WithoutNtPrefix(names[i]).c_str(), folder.c_str(), folder.size()) == 0) continue;
+        kept += names[i] + '\0' + names[i + 1] + '\0';
+    }
+    kept += '\0';
+    HKEY key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    ::RegSetValueExA(key, kPendingRenames, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
+                     static_cast<DWORD>(kept.size()));
+    ::RegCloseKey(key);
 }

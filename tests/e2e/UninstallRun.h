@@ -19,6 +19,9 @@ std::string Retry(const std::string& path);
 std::string FolderQuestion(const std::string& folder);
 }  // namespace uninstall_texts
 
+// The control that holds a message box's text.
+const int kMessageBoxTextId = 0xFFFF;
+
 class UninstallRun {
 public:
     // Runs the command line as it stands and waits for the first question.
@@ -29,11 +32,15 @@ public:
     MessageBoxSeen NextMessage(DWORD timeoutMs = kStepTimeoutMs);
     // The copy's dialog holding this control (the folder question, the result).
     HWND WaitForDialog(int controlId, DWORD timeoutMs = 60000);
+    // Clicks a dialog's button and waits until the dialog is gone.
+    void Press(HWND dialog, int buttonId);
     // The result dialog's text; OK is clicked and every uninstaller process must end.
     std::string FinishWithResult(const std::string& screenshot = std::string());
     // Every uninstaller process has ended.
     bool Ended(DWORD timeoutMs = kStepTimeoutMs);
     void Screenshot(const std::string& name);
+    // A screenshot of the message box the copy shows now.
+    void ScreenshotMessage(const std::string& name);
 
     SetupProcess first;
     SetupProcess copy;
@@ -45,3 +52,5 @@ public:
 std::string RegisteredUninstallCommand();
 // Files removed at the next restart (the \??\ prefix dropped).
 std::vector<std::string> FilesRemovedAtRestart();
+// Drops the removals at restart of the files below folder, which a test scheduled.
+void ForgetRemovalsAtRestartBelow(const std::string& folder);

@@ -1,91 +1,10 @@
 // The uninstaller after a real installation: started with the registered command,
 // driven through its windows, and what it leaves (or does not leave) afterwards.
-#include <shlobj.h>
-
-#include "tests/e2e/ExpectedTexts.h"
-#include "tests/e2e/InstalledState.h"
-#include "tests/e2e/SetupRun.h"
-#include "tests/e2e/UninstallRun.h"
-#include "tests/install/ExpectedScript.h"
+#include "tests/e2e/UninstallFixture.h"
 
 namespace {
 
-const char kUninstallKeyParent[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kProductKey[] = "SOFTWARE\\Vardello Server";
-const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
-
-std::string ProposedFolder()
-{
-    return std::string("D:\\Program Files\\") + expected::kProductName;
-}
-
-std::string GroupFolder()
-{
-    return SpecialFolder(CSIDL_PROGRAMS) + "\\" + expected::kProductName;
-}
-
-std::string DesktopLink()
-{
-    return SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kMainProgramLink;
-}
-
-std::string UninstallKey()
-{
-    return std::string(kUninstallKeyParent) + expected::kProductName;
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes)
-{
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-}
-
-void SetMachineValue(const std::string& keyPath, const char* name, const std::string& value)
-{
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                               nullptr, &key, nullptr));
-    ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-    ::RegCloseKey(key);
-}
-
-class UninstallTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ::CoInitialize(nullptr); }
-
-    void SetUp() override { RemoveInstallation(ProposedFolder()); }
-
-    // Installs through the wizard into folder (created on request when missing).
-    void Install(const std::string& folder = ProposedFolder())
-    {
-        SetupRun run;
-        ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.ToDestination());
-        run.NextWithFolder(folder);
-        MessageBoxSeen box = run.ui.WaitForMessageBox(3000);
-        if (box.window) {
-            ASSERT_TRUE(run.ui.Answer(box, IDYES));
-        }
-        ASSERT_TRUE(run.WaitForFinishPage(60000)) << "the installation did not reach the finish page";
-        UiDriver::Click(run.ui.FrameControl(IDC_FINISH));
-        ASSERT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
-    }
-
-    // Nothing of an installation into folder (ending in a backslash) is left.
-    void ExpectNothingLeft(const std::string& folder)
-    {
-        for (const char* name : kPayloadFiles) EXPECT_FALSE(FileExists(folder + name)) << name;
-        EXPECT_FALSE(FileExists(folder + "uninstall.ini"));
-        EXPECT_FALSE(FolderExists(GroupFolder()));
-        EXPECT_FALSE(FileExists(DesktopLink()));
-        EXPECT_FALSE(MachineKeyExists(std::string("SOFTWARE\\") + expected::kProductName));
-        EXPECT_FALSE(MachineKeyExists(UninstallKey()));
-        EXPECT_FALSE(MachineKeyExists(kProductKey));
-    }
+class UninstallTest : public UninstallTestBase {
 };
 
 TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone)
@@ -106,11 +25,12 @@ TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone
     MessageBoxSeen question = uninstall.Start(command);
     EXPECT_EQ(uninstall_texts::kCaption, question.caption);
     EXPECT_EQ(uninstall_texts::Sure(expected::kProductName), question.text);
-    if (!theOptions.screens.empty() && uninstall.firstUi.WaitForWindowWith(0xFFFF, 0)) {
+    if (!theOptions.screens.empty() && uninstall.firstUi.WaitForWindowWith(kMessageBoxTextId, 0)) {
         uninstall.firstUi.Settle(300);
         uninstall.firstUi.SaveScreenshot(ScreenshotPath("uninstall-question"));
     }
     ASSERT_TRUE(uninstall.AnswerYesAndFollow(question));
+    uninstall.Screenshot("uninstall-progress");
     EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult("uninstall-done"));
 
     ExpectNothingLeft(folder);
@@ -166,7 +86,7 @@ TEST_F(UninstallTest, NoOnTheFirstQuestionChangesNothing)
     EXPECT_TRUE(FolderExists(GroupFolder()));
     EXPECT_TRUE(FileExists(DesktopLink()));
     EXPECT_TRUE(MachineKeyExists(UninstallKey()));
-    EXPECT_EQ(1u, MachineKeyValues(kProductKey).size());
+    EXPECT_EQ(1u, MachineKeyValues(kProductKeyPath).size());
 }
 
 }  // namespace

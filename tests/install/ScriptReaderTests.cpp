@@ -304,6 +304,29 @@ TEST(RemovalRulesTest, RegistryOnlyTheProductsKeys)
     EXPECT_FALSE(IsProductRegistryKey("", "SOFTWARE\\"));
 }
 
+TEST(RemovalRulesTest, FoldersOfPathsSplitAtBackslashesOfTheirOwn)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* withoutBackslash;
+    };
+    const Case cases[] = {
+        {"D:\\a\\b.exe", "D:\\a", "D:\\a\\b.exe"},
+        {"E:\\x", "E:", "E:\\x"},
+        {"E:\\", "E:", "E:"},
+        {"D:\\a\\", "D:\\a", "D:\\a"},
+        {"D:\\\xD5\x5C", "D:", "D:\\\xD5\x5C"},
+        {"D:\\\xD5\x5C\\", "D:\\\xD5\x5C", "D:\\\xD5\x5C"},
+        {"name", "", "name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(std::string(c.folder), static_cast<const char*>(FolderOfPath(c.path)));
+        EXPECT_EQ(std::string(c.withoutBackslash), static_cast<const char*>(WithoutTrailingBackslash(c.path)));
+    }
+}
+
 TEST(RemovalRulesTest, RegistryValuePathsSplitAtTheirLastBackslash)
 {
     EXPECT_EQ(std::string("Software\\Uninstall\\P"),

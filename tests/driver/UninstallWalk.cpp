@@ -1,0 +1,104 @@
+// uninstall-walk <screens folder>: uninstalls the product that the walk installed, as a
+// user would: runs the registered uninstall command, answers Yes, removes a file of
+// its own that it left in the install folder, and saves a screenshot of every window
+// of the uninstaller on the way; used by the run command after the installing walk.
+#include <cstdio>
+#include <string>
+
+#include "res/resource.h"
+#include "tests/driver/UiDriver.h"
+
+static const DWORD kFirstWindowTimeoutMs = 60000;
+static const DWORD kStepTimeoutMs = 15000;
+static const int kMessageBoxTextId = 0xFFFF;
+
+static int Fail(const char* what)
+{
+    fprintf(stderr, "uninstall-walk: %s\n", what);
+    return 1;
+}
+
+// The UninstallString of the one product below the Uninstall key that uninstall.exe serves.
+static std::string RegisteredCommand(const std::string& productName)
+{
+    std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productName;
+    char value[1024] = "";
+    DWORD size = sizeof(value) - 1;
+    HKEY handle;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "";
+    LONG result = ::RegQueryValueExA(handle, "UninstallString", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(handle);
+    return result == ERROR_SUCCESS ? std::string(value) : std::string();
+}
+
+// The product's entry: the first Uninstall key whose command names uninstall.exe.
+static std::string FindProduct()
+{
+    HKEY handle;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ,
+                        &handle) != ERROR_SUCCESS)
+        return "";
+    std::string found;
+    char name[256];
+    for (DWORD index = 0; found.empty(); ++index) {
+        DWORD length = sizeof(name);
+        if (::RegEnumKeyExA(handle, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        std::string command = RegisteredCommand(name);
+        if (command.find("\\uninstall.exe\"") != std::string::npos) found = name;
+    }
+    ::RegCloseKey(handle);
+    return found;
+}
+
+static void Shot(UiDriver& ui, const std::string& path)
+{
+    ui.Settle(400);
+    ui.SaveScreenshot(path);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) return Fail("usage: uninstall-walk <screens folder>");
+    std::string screens = WindowsPath(argv[1]);
+    ::CreateDirectoryA(screens.c_str(), nullptr);
+
+    std::string product = FindProduct();
+    std::string command = RegisteredCommand(product);
+    if (command.size() < 3) return Fail("no installed product to uninstall");
+    // A file of the user's own in the install folder, so that the uninstaller asks about it.
+    std::string folder = command.substr(1, command.rfind('\\'));
+    std::string ownFile = folder + "notes.txt";
+    HANDLE file = ::CreateFileA(ownFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+
+    SetupProcess first;
+    if (!first.StartCommand(command)) return Fail("cannot start the uninstaller");
+    UiDriver firstUi(first.Id());
+    MessageBoxSeen question = firstUi.WaitForMessageBox(kFirstWindowTimeoutMs);
+    if (!question.window) return Fail("the uninstaller asked nothing");
+    if (firstUi.WaitForWindowWith(kMessageBoxTextId, 0)) Shot(firstUi, screens + "\\6-uninstall-question.bmp");
+    firstUi.Answer(question, IDYES);
+    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE) return Fail("the first uninstaller did not end");
+    printf("uninstall asked\n");
+
+    SetupProcess copy;
+    DWORD child = FindChildProcess(first.Id());
+    if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
+    UiDriver ui(child);
+    if (!ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, kFirstWindowTimeoutMs)) return Fail("no progress window");
+
+    // The question about the folder stops the run: the progress window shows that folder.
+    HWND folderDialog = ui.WaitForWindowWith(IDC_FOLDER_KEEP, kStepTimeoutMs);
+    if (!folderDialog) return Fail("the uninstaller did not ask about the folder");
+    Shot(ui, screens + "\\8-uninstall-folder.bmp");
+    ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, 0);
+    Shot(ui, screens + "\\7-uninstall-progress.bmp");
+    UiDriver::Click(::GetDlgItem(folderDialog, IDC_FOLDER_REMOVE_ALL));
+
+    HWND result = ui.WaitForWindowWith(IDC_RESULT_TEXT, kStepTimeoutMs);
+    if (!result) return Fail("no result window");
+    Shot(ui, screens + "\\9-uninstall-done.bmp");
+    printf("uninstalled: %s\n", UiDriver::Text(::GetDlgItem(result, IDC_RESULT_TEXT)).c_str());
+    UiDriver::Click(::GetDlgItem(result, IDOK));
+    return copy.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE ? Fail("the uninstaller did not end") : 0;
+}
