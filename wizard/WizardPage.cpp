@@ -4,6 +4,7 @@
 #include "framework/CWinApp.h"
 #include "res/resource.h"
 #include "wizard/HeaderBand.h"
+#include "wizard/WizardSheet.h"
 
 static const COLORREF kPageBackground = RGB(255, 255, 255);
 static const COLORREF kControlText = RGB(0, 0, 0);
@@ -23,6 +24,24 @@ BOOL CWizardPage::OnInitDialog()
     CDialog::OnInitDialog();
     m_backBrush.CreateSolidBrush(kPageBackground);
     return TRUE;
+}
+
+HWND CWizardPage::GetFocusControl()
+{
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if ((::GetWindowLongA(child, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
+            return child;
+    return nullptr;
+}
+
+// Tab and Shift+Tab in a page move through the whole frame, in the frame's order.
+BOOL CWizardPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_NEXTDLGCTL && !LOWORD(lParam) && m_pSheet) {
+        result = m_pSheet->SendMessage(WM_NEXTDLGCTL, wParam, lParam);
+        return TRUE;
+    }
+    return CDialog::OnMessage(message, wParam, lParam, result);
 }
 
 HBRUSH CWizardPage::OnCtlColor(HDC hdc, HWND, UINT kind)

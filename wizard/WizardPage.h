@@ -32,6 +32,9 @@ public:
     virtual int GetBackPage() { return PAGE_NEIGHBOUR; }
     virtual int GetNextPage() { return PAGE_NEIGHBOUR; }
     virtual BOOL QueryFinish() { return TRUE; }
+    // The control that takes the focus when the page appears; null leaves it to
+    // the frame's default button. The default is the page's first tab stop.
+    virtual HWND GetFocusControl();
 
     BOOL OnInitDialog() override;
     // Enter and Escape inside a page never close it.
@@ -47,6 +50,7 @@ public:
 
 protected:
     HBRUSH OnCtlColor(HDC hdc, HWND control, UINT kind) override;
+    BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     // The whole WM_PAINT handling of the pages that show the header band.
     void PaintHeaderBand();
 };

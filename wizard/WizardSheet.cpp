@@ -64,12 +64,15 @@ BOOL CWizardSheet::ShowPage(CWizardPage* page)
     return TRUE;
 }
 
+// A hidden page is disabled as well: neither Tab, a mnemonic nor the focus can
+// reach its controls, and the dialog manager never handles a key on one of them.
 BOOL CWizardSheet::HideCurrentPage()
 {
     CWizardPage* current = GetCurrentPage();
     if (!current) return TRUE;
     if (!current->CanLeavePage()) return FALSE;
     current->ShowWindow(SW_HIDE);
+    current->EnableWindow(FALSE);
     current->m_bShown = FALSE;
     return TRUE;
 }
@@ -86,7 +89,9 @@ BOOL CWizardSheet::ShowFirstPage()
         SetFinishVisible(TRUE);
         SetNextEnabled(FALSE);
     }
-    return first ? ShowPage(first) : FALSE;
+    if (!first || !ShowPage(first)) return FALSE;
+    FocusCurrentPage();
+    return TRUE;
 }
 
 BOOL CWizardSheet::ClosePage(CWizardPage* page)
@@ -99,18 +104,105 @@ BOOL CWizardSheet::ClosePage(CWizardPage* page)
     return TRUE;
 }
 
+BOOL* CWizardSheet::EnablingOf(int id)
+{
+    for (ButtonEnabling& button : m_buttonEnabling)
+        if (button.id == id) return &button.enabled;
+    return nullptr;
+}
+
+// Hidden buttons are disabled too, so that a click or a key that reaches one
+// does nothing; the enabling asked for takes effect once the button shows again.
+void CWizardSheet::ApplyButtonState(int id)
+{
+    HWND button = GetDlgItem(id);
+    BOOL* enabled = EnablingOf(id);
+    if (!button || !enabled) return;
+    BOOL shown = (::GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) != 0;
+    ::EnableWindow(button, *enabled && shown);
+}
+
 void CWizardSheet::EnableButton(int id, BOOL enable)
 {
-    if (HWND button = GetDlgItem(id)) ::EnableWindow(button, enable);
+    if (BOOL* enabled = EnablingOf(id)) *enabled = enable;
+    ApplyButtonState(id);
 }
 
 void CWizardSheet::ShowButton(int id, BOOL visible)
 {
     if (HWND button = GetDlgItem(id)) ::ShowWindow(button, visible ? SW_SHOW : SW_HIDE);
+    ApplyButtonState(id);
+}
+
+// Shown and enabled; the visibility is the button's own, whether or not the frame is on screen yet.
+BOOL CWizardSheet::IsButtonUsable(int id) const
+{
+    HWND button = GetDlgItem(id);
+    return button && (::GetWindowLongA(button, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
+
+static BOOL IsTabStop(HWND control)
+{
+    return (::GetWindowLongA(control, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) ==
+           (WS_TABSTOP | WS_VISIBLE);
+}
+
+// A radio group is one stop: the focus goes to its chosen button.
+static HWND CheckedInGroup(HWND page, HWND radio)
+{
+    if (!(::SendMessageA(radio, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) return radio;
+    HWND member = radio;
+    do {
+        if (::SendMessageA(member, BM_GETCHECK, 0, 0) == BST_CHECKED) return member;
+        member = ::GetNextDlgGroupItem(page, member, FALSE);
+    } while (member && member != radio);
+    return radio;
+}
+
+// The frame's shown buttons and the current page's controls, in window order.
+HWND CWizardSheet::NextTabStop(HWND from, BOOL backwards) const
+{
+    CWizardPage* current = GetCurrentPage();
+    HWND stops[64];
+    int count = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child && count < 64; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (current && child == current->m_hWnd) {
+            for (HWND control = ::GetWindow(child, GW_CHILD); control && count < 64;
+                 control = ::GetWindow(control, GW_HWNDNEXT))
+                if (IsTabStop(control)) stops[count++] = CheckedInGroup(child, control);
+        } else if (IsTabStop(child) && !(::GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+            stops[count++] = child;
+        }
+    }
+    if (count == 0) return nullptr;
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (stops[i] == from) at = i;
+    if (at < 0) return stops[backwards ? count - 1 : 0];
+    return stops[(at + (backwards ? count - 1 : 1)) % count];
+}
+
+void CWizardSheet::FocusCurrentPage()
+{
+    CWizardPage* current = GetCurrentPage();
+    if (!current) return;
+    int defaultId = !IsButtonUsable(IDC_NEXT) && IsButtonUsable(IDC_FINISH) ? IDC_FINISH : IDC_NEXT;
+    SendMessage(DM_SETDEFID, static_cast<WPARAM>(defaultId));
+    HWND control = current->GetFocusControl();
+    if (!control && IsButtonUsable(defaultId)) control = GetDlgItem(defaultId);
+    if (!control) return;
+    // Before the frame is on screen the focus cannot be placed yet (and the dialog
+    // manager places its own after initialisation): the request waits in the queue.
+    if (IsWindowVisible())
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    else
+        ::PostMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
 BOOL CWizardSheet::OnInitDialog()
 {
+    for (ButtonEnabling& button : m_buttonEnabling)
+        button.enabled = ::IsWindowEnabled(GetDlgItem(button.id));
     HICON icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_FRAME));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -141,6 +233,7 @@ void CWizardSheet::OnNext()
         SetNextVisible(FALSE);
         SetCancelEnabled(TRUE);
     }
+    FocusCurrentPage();
 }
 
 void CWizardSheet::OnBack()
@@ -155,6 +248,7 @@ void CWizardSheet::OnBack()
         SetFinishVisible(FALSE);
     }
     SetNextEnabled(TRUE);
+    FocusCurrentPage();
 }
 
 void CWizardSheet::OnFinish()
@@ -174,14 +268,52 @@ void CWizardSheet::OnCancel()
     CDialog::OnCancel();
 }
 
+// On the last page nothing is left to cancel: Cancel is hidden, and Esc or the
+// close box end the wizard as Finish does. Where Cancel is disabled (while the
+// installation runs) they do nothing.
+void CWizardSheet::OnCancelCommand()
+{
+    HWND cancel = GetDlgItem(IDCANCEL);
+    BOOL cancelShown = cancel && (::GetWindowLongA(cancel, GWL_STYLE) & WS_VISIBLE);
+    if (!cancelShown && IsButtonUsable(IDC_FINISH))
+        OnFinish();
+    else if (!cancel || IsButtonUsable(IDCANCEL))
+        OnCancel();
+}
+
+BOOL CWizardSheet::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    // The close box and Alt+F4 take Cancel's road here, also where the dialog
+    // manager would refuse them because the Cancel button is disabled.
+    if (message == WM_CLOSE) {
+        OnCancelCommand();
+        result = 0;
+        return TRUE;
+    }
+    // Tab and Shift+Tab (WM_NEXTDLGCTL naming a direction): the frame keeps its
+    // own order, because the dialog manager does not leave a page backwards on
+    // every platform.
+    if (message == WM_NEXTDLGCTL && !LOWORD(lParam)) {
+        if (HWND next = NextTabStop(::GetFocus(), wParam != 0))
+            SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+        result = 0;
+        return TRUE;
+    }
+    return CDialog::OnMessage(message, wParam, lParam, result);
+}
+
 BOOL CWizardSheet::OnCommand(int id, int notifyCode)
 {
     if (notifyCode != BN_CLICKED && notifyCode != 1) return FALSE;
     switch (id) {
-    case IDC_FINISH: OnFinish(); return TRUE;
+    // A Finish command counts only from a button the user can see and press;
+    // the progress page calls OnFinish itself after a failed run.
+    case IDC_FINISH:
+        if (IsButtonUsable(IDC_FINISH)) OnFinish();
+        return TRUE;
     case IDC_BACK: OnBack(); return TRUE;
     case IDC_NEXT: OnNext(); return TRUE;
-    case IDCANCEL: OnCancel(); return TRUE;
+    case IDCANCEL: OnCancelCommand(); return TRUE;
     }
     return CDialog::OnCommand(id, notifyCode);
 }

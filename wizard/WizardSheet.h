@@ -39,6 +39,7 @@ public:
 
 protected:
     BOOL OnCommand(int id, int notifyCode) override;
+    BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void OnDestroy() override;
 
     CObList m_pageList;
@@ -50,4 +51,20 @@ private:
     CWizardPage* ResolveTarget(CWizardPage* current, int target, int step) const;
     void EnableButton(int id, BOOL enable);
     void ShowButton(int id, BOOL visible);
+    // A button is enabled when it was asked to be and is shown.
+    void ApplyButtonState(int id);
+    BOOL* EnablingOf(int id);
+    BOOL IsButtonUsable(int id) const;
+    // Cancel, Esc and the close box: on the last page they finish.
+    void OnCancelCommand();
+    // The default button and the focus of the page that has just appeared.
+    void FocusCurrentPage();
+    // The control that Tab (or Shift+Tab) moves the focus to from the given one.
+    HWND NextTabStop(HWND from, BOOL backwards) const;
+
+    struct ButtonEnabling {
+        int id;
+        BOOL enabled;
+    };
+    ButtonEnabling m_buttonEnabling[4] = {{IDC_BACK, TRUE}, {IDC_NEXT, TRUE}, {IDCANCEL, TRUE}, {IDC_FINISH, TRUE}};
 };

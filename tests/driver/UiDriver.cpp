@@ -253,6 +253,90 @@ void UiDriver::CloseFrame()
     ::PostMessageA(m_frame, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+
+INPUT KeyInput(WORD virtualKey, WORD unicode, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = unicode ? unicode : static_cast<WORD>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+}  // namespace
+
+void UiDriver::PressKey(WORD virtualKey, BOOL shift, BOOL alt)
+{
+    std::vector<INPUT> inputs;
+    if (alt) inputs.push_back(KeyInput(VK_MENU, 0, 0));
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, 0, 0));
+    inputs.push_back(KeyInput(virtualKey, 0, 0));
+    inputs.push_back(KeyInput(virtualKey, 0, KEYEVENTF_KEYUP));
+    if (shift) inputs.push_back(KeyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
+    if (alt) inputs.push_back(KeyInput(VK_MENU, 0, KEYEVENTF_KEYUP));
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void UiDriver::TypeText(const std::string& text)
+{
+    for (char c : text) {
+        WORD unicode = static_cast<unsigned char>(c);
+        INPUT inputs[2] = {KeyInput(0, unicode, KEYEVENTF_UNICODE),
+                           KeyInput(0, unicode, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
+        ::SendInput(2, inputs, sizeof(INPUT));
+    }
+}
+
+HWND UiDriver::FocusedWindow() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    DWORD thread = ::GetWindowThreadProcessId(m_frame, nullptr);
+    return thread && ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+BOOL UiDriver::WaitForFocus(HWND window, DWORD timeoutMs) const
+{
+    DWORD start = ::GetTickCount();
+    HWND topLevel = ::GetAncestor(window, GA_ROOT);
+    while (FocusedWindow() != window || ::GetForegroundWindow() != topLevel) {
+        // Without a window manager, Wine sometimes hands the keyboard to the desktop
+        // when a message box goes while its owner is busy; a user would click the
+        // window to get it back, and so does the driver.
+        if (FocusedWindow() == window && ::GetForegroundWindow() == ::GetDesktopWindow()) ClickCaption(topLevel);
+        if (::GetTickCount() - start > timeoutMs) return FALSE;
+        ::Sleep(20);
+    }
+    return TRUE;
+}
+
+void UiDriver::ClickCaption(HWND topLevel)
+{
+    RECT rect;
+    if (!::GetWindowRect(topLevel, &rect)) return;
+    int x = (rect.left + rect.right) / 2;
+    int y = rect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2;
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>(x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+        input.mi.dy = static_cast<LONG>(y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+int UiDriver::DefaultButtonId() const
+{
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutA(m_frame, DM_GETDEFID, 0, 0, SMTO_BLOCK, 5000, &answer)) return 0;
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+}
+
 MessageBoxSeen UiDriver::WaitForMessageBox(DWORD timeoutMs)
 {
     MessageBoxSeen seen;

@@ -73,6 +73,20 @@ public:
     static BOOL IsVisible(HWND window) { return ::IsWindowVisible(window); }
     void CloseFrame();  // the close box of the caption bar
 
+    // Real key presses, through the system's input queue (SendInput) to the
+    // window that has the focus, as a user's keyboard makes them.
+    static void PressKey(WORD virtualKey, BOOL shift = FALSE, BOOL alt = FALSE);
+    static void TypeText(const std::string& text);  // ASCII text, one key event per character
+    // The window that has the keyboard focus in the setup's user-interface thread, or null.
+    HWND FocusedWindow() const;
+    // Waits until the window has the focus and its top-level window is the
+    // foreground window, so that key presses reach it.
+    BOOL WaitForFocus(HWND window, DWORD timeoutMs) const;
+    // A left click on a window's caption bar, which activates it.
+    static void ClickCaption(HWND topLevel);
+    // The frame's default button (DM_GETDEFID), or 0.
+    int DefaultButtonId() const;
+
     // A message box of the process that appeared within the time.
     MessageBoxSeen WaitForMessageBox(DWORD timeoutMs);
     // Clicks a message box's button (IDOK, IDYES, IDNO ...) and waits until it is gone.

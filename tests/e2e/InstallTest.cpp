@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
-
 std::string ProposedFolder()
 {
     return std::string("D:\\Program Files\\") + expected::kProductName;
@@ -62,7 +60,7 @@ TEST_F(InstallTest, InstallsIntoTheProposedFolder)
     ASSERT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs)) << "Finish must end setup.exe";
 
     const std::string folder = ProposedFolder() + "\\";
-    for (const char* name : kPayloadFiles) {
+    for (const char* name : kSamplePayloadFiles) {
         std::string installed;
         ASSERT_TRUE(ReadFileBytes(folder + name, &installed)) << name;
         EXPECT_TRUE(installed == PayloadFile(name)) << name << " differs from the payload";
@@ -70,7 +68,7 @@ TEST_F(InstallTest, InstallsIntoTheProposedFolder)
 
     std::string script;
     ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script));
-    EXPECT_EQ(ExpectedScript(folder, {std::begin(kPayloadFiles), std::end(kPayloadFiles)}), script);
+    EXPECT_EQ(ExpectedScript(folder, SamplePayloadFiles()), script);
 
     auto uninstall = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
                                       expected::kProductName);

@@ -1,5 +1,7 @@
 #include "tests/e2e/InstalledState.h"
 
+#include <iterator>
+
 #include <shlobj.h>
 
 #include "tests/driver/WideText.h"
@@ -130,6 +132,13 @@ int CountSetupTempFiles()
         ::FindClose(search);
     }
     return count;
+}
+
+const char* const kSamplePayloadFiles[4] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
+
+std::vector<std::string> SamplePayloadFiles()
+{
+    return {std::begin(kSamplePayloadFiles), std::end(kSamplePayloadFiles)};
 }
 
 void RemoveInstallation(const std::string& installFolder)

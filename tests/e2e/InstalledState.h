@@ -32,5 +32,9 @@ int CountSetupTempFiles();
 // Removes the product's folder, registry keys and shortcuts from earlier runs.
 void RemoveInstallation(const std::string& installFolder);
 
+// The file entries of this build's sample payload, in archive order.
+extern const char* const kSamplePayloadFiles[4];
+std::vector<std::string> SamplePayloadFiles();
+
 // The whole uninstall script of a successful installation of these file entries.
 std::string ExpectedScript(const std::string& installFolder, const std::vector<std::string>& fileEntries);

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ public:
     int next = PAGE_NEIGHBOUR, back = PAGE_NEIGHBOUR;
     // Posted to the frame when the page is shown: drives a modal run from inside.
     int commandOnShow = 0;
+    UINT messageOnShow = 0;
 
     BOOL OnPageCreated() override { return Log("OnPageCreated", created); }
     void OnPageDestroying() override { Log("OnPageDestroying", 0); }
@@ -31,6 +35,7 @@ public:
     {
         Log("OnPageShown", 0);
         if (commandOnShow) ::PostMessageA(GetParent(), WM_COMMAND, MAKEWPARAM(commandOnShow, BN_CLICKED), 0);
+        if (messageOnShow) ::PostMessageA(GetParent(), messageOnShow, 0, 0);
     }
     BOOL QueryCancel() override { return Log("QueryCancel", queryCancel); }
     int GetBackPage() override { return Log("GetBackPage", back); }
@@ -117,11 +122,11 @@ protected:
     ScriptedPage licence, destination, progress, finish;
 };
 
-const Buttons kFirst = {TRUE, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
-const Buttons kMiddle = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
-const Buttons kLocked = {TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, FALSE, TRUE};
-// Back and Next are hidden as they were (Back enabled by the move, Next still locked).
-const Buttons kLast = {FALSE, TRUE, FALSE, FALSE, FALSE, TRUE, TRUE, TRUE};
+// A hidden button is disabled as well.
+const Buttons kFirst = {TRUE, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE};
+const Buttons kMiddle = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE};
+const Buttons kLocked = {TRUE, FALSE, TRUE, FALSE, TRUE, FALSE, FALSE, FALSE};
+const Buttons kLast = {FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, TRUE};
 
 TEST_F(WizardSheetTest, WalksThePagesWithTheirButtonStates)
 {
@@ -284,6 +289,184 @@ TEST_F(WizardSheetTest, FinishIsRefusedByAnyCreatedPage)
                                                "destination:QueryFinish"};
     EXPECT_EQ(expected, theLog);
     EXPECT_TRUE(sheet.IsWindowVisible());
+}
+
+// The frame's own message queue, until nothing is left in it.
+void Pump()
+{
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+int DefaultId(const CWizardSheet& sheet)
+{
+    LRESULT answer = ::SendMessageA(sheet.m_hWnd, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+}
+
+TEST_F(WizardSheetTest, HiddenButtonsAreDisabledAndGetTheirEnablingBackWhenShown)
+{
+    AppendAll();
+    Open();
+    sheet.SetCancelEnabled(FALSE);
+    sheet.SetCancelVisible(FALSE);
+    sheet.SetCancelEnabled(TRUE);
+    EXPECT_FALSE(::IsWindowEnabled(sheet.GetDlgItem(IDCANCEL))) << "enabled while hidden";
+    sheet.SetCancelVisible(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(sheet.GetDlgItem(IDCANCEL))) << "the enabling asked for while hidden";
+
+    sheet.SetBackVisible(FALSE);
+    sheet.SetBackVisible(TRUE);
+    EXPECT_FALSE(::IsWindowEnabled(sheet.GetDlgItem(IDC_BACK))) << "Back stays disabled on the first page";
+}
+
+TEST_F(WizardSheetTest, FinishCommandCountsOnlyFromAShownEnabledButton)
+{
+    AppendAll();
+    Open();
+    sheet.OnNext();
+    HWND finish = sheet.GetDlgItem(IDC_FINISH);
+    struct Case {
+        const char* what;
+        void (*send)(HWND frame, HWND finish);
+    };
+    const Case cases[] = {
+        {"command", [](HWND frame, HWND button) {
+             ::SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_FINISH, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+         }},
+        {"click", [](HWND, HWND button) { ::SendMessageA(button, BM_CLICK, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theLog.clear();
+        c.send(sheet.m_hWnd, finish);
+        Pump();
+        EXPECT_TRUE(theLog.empty()) << "the hidden Finish must not finish: " << theLog.front();
+        EXPECT_TRUE(sheet.IsWindowVisible());
+    }
+    // The progress page's own road after a failed run still finishes.
+    sheet.OnFinish();
+    EXPECT_EQ("destination:QueryFinish", theLog.back());
+}
+
+TEST_F(WizardSheetTest, CancelCommandDoesNothingWhileTheRunLocksTheButtons)
+{
+    AppendAll();
+    Open();
+    sheet.OnNext();
+    sheet.OnNext();
+    ASSERT_EQ(&progress, sheet.GetCurrentPage());
+    theLog.clear();
+    ::SendMessageA(sheet.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ::SendMessageA(sheet.m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(theLog.empty()) << theLog.front();
+}
+
+TEST_F(WizardSheetTest, ShownPageTakesTheFocusAndHiddenPagesCannot)
+{
+    AppendAll();
+    Open();
+    Pump();
+    // The first page's first tab stop, the licence text; Next is the default button.
+    EXPECT_EQ(licence.GetDlgItem(IDC_LICENSE_TEXT), ::GetFocus());
+    EXPECT_EQ(IDC_NEXT, DefaultId(sheet));
+
+    sheet.OnNext();
+    HWND path = destination.GetDlgItem(IDC_PATH_EDIT);
+    EXPECT_EQ(path, ::GetFocus());
+    EXPECT_FALSE(::IsWindowEnabled(licence.m_hWnd)) << "a hidden page is disabled";
+    ::SetFocus(licence.GetDlgItem(IDC_LICENSE_TEXT));
+    EXPECT_EQ(path, ::GetFocus()) << "a control of a hidden page cannot take the focus";
+
+    sheet.OnNext();
+    sheet.OnNext();
+    ASSERT_EQ(&finish, sheet.GetCurrentPage());
+    EXPECT_EQ(sheet.GetDlgItem(IDC_FINISH), ::GetFocus()) << "a page without tab stops leaves it to Finish";
+    EXPECT_EQ(IDC_FINISH, DefaultId(sheet));
+    for (ScriptedPage* hidden : {&licence, &destination, &progress}) {
+        EXPECT_FALSE(::IsWindowEnabled(hidden->m_hWnd));
+        EXPECT_FALSE(HasStyle(hidden->m_hWnd, WS_VISIBLE));
+    }
+    ::SetFocus(destination.GetDlgItem(IDC_BROWSE));
+    EXPECT_EQ(sheet.GetDlgItem(IDC_FINISH), ::GetFocus()) << "the hidden browse button cannot take the focus";
+}
+
+TEST_F(WizardSheetTest, TabRunsThroughThePageAndTheShownButtonsBothWays)
+{
+    AppendAll();
+    Open();
+    sheet.OnNext();
+    const HWND cycle[] = {sheet.GetDlgItem(IDC_BACK), sheet.GetDlgItem(IDC_NEXT), sheet.GetDlgItem(IDCANCEL),
+                          destination.GetDlgItem(IDC_PATH_EDIT), destination.GetDlgItem(IDC_BROWSE)};
+    const int n = static_cast<int>(std::size(cycle));
+    ::SendMessageA(sheet.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(cycle[0]), TRUE);
+    for (int i = 1; i <= n; ++i) {
+        ::SendMessageA(sheet.m_hWnd, WM_NEXTDLGCTL, FALSE, FALSE);
+        EXPECT_EQ(cycle[i % n], ::GetFocus()) << "Tab number " << i;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        ::SendMessageA(sheet.m_hWnd, WM_NEXTDLGCTL, TRUE, FALSE);
+        EXPECT_EQ(cycle[i], ::GetFocus()) << "Shift+Tab to stop " << i;
+    }
+}
+
+TEST_F(WizardSheetTest, EscAndTheCloseBoxOnTheLastPageFinish)
+{
+    const ModalEnd ends[] = {{"Esc", IDCANCEL, IDC_FINISH}, {"close box", 0, IDC_FINISH}};
+    for (const ModalEnd& end : ends) {
+        SCOPED_TRACE(end.what);
+        CWizardSheet frame(IDD_FRAME);
+        ScriptedPage first("first", IDD_LICENSE_PAGE), last("last", IDD_FINISH_PAGE);
+        first.commandOnShow = IDC_NEXT;
+        if (end.command)
+            last.commandOnShow = end.command;
+        else
+            last.messageOnShow = WM_CLOSE;
+        frame.AppendPage(&first, IDD_LICENSE_PAGE);
+        frame.AppendPage(&last, IDD_FINISH_PAGE);
+        frame.SetPageArea(IDC_PAGE_AREA);
+        theLog.clear();
+        EXPECT_EQ(end.result, frame.DoModal());
+        EXPECT_EQ(theLog.end(), std::find(theLog.begin(), theLog.end(), "first:QueryCancel")) << "no cancel question";
+    }
+}
+
+// A key on a control of a hidden page once made the dialog manager's mnemonic
+// search loop for ever: it walks the visible windows only, so it never came back
+// to the control it started from. Hidden pages are disabled, so that no control
+// of theirs can hold the focus, and every key reaches a shown window.
+DWORD WINAPI EndIfStillSearching(LPVOID returned)
+{
+    if (::WaitForSingleObject(returned, 10000) == WAIT_OBJECT_0) return 0;
+    fprintf(stderr, "the dialog manager did not return from a key in 10 s\n");
+    ::ExitProcess(1);
+}
+
+TEST_F(WizardSheetTest, NoControlOfAHiddenPageCanTakeAKey)
+{
+    AppendAll();
+    Open();
+    sheet.OnNext();
+    sheet.OnNext();
+    sheet.OnNext();
+    HWND finishButton = sheet.GetDlgItem(IDC_FINISH);
+    for (ScriptedPage* hidden : {&licence, &destination, &progress}) {
+        for (HWND control = ::GetWindow(hidden->m_hWnd, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
+            ::SetFocus(control);
+            EXPECT_EQ(finishButton, ::GetFocus()) << "control " << ::GetDlgCtrlID(control) << " of a hidden page";
+        }
+    }
+    HANDLE returned = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE guard = ::CreateThread(nullptr, 0, EndIfStillSearching, returned, 0, nullptr);
+    MSG space = {::GetFocus(), WM_CHAR, ' ', 0x00390001};
+    ::IsDialogMessageA(sheet.m_hWnd, &space);
+    ::SetEvent(returned);
+    ::WaitForSingleObject(guard, INFINITE);
+    ::CloseHandle(guard);
+    ::CloseHandle(returned);
 }
 
 }  // namespace

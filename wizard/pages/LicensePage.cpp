@@ -59,3 +59,10 @@ int CLicensePage::GetNextPage()
     }
     return PAGE_NEIGHBOUR;
 }
+
+// The radio buttons are one group: the focus goes to the chosen one.
+HWND CLicensePage::GetFocusControl()
+{
+    BOOL declined = ::IsDlgButtonChecked(m_hWnd, IDC_DECLINE) == BST_CHECKED;
+    return GetDlgItem(declined ? IDC_DECLINE : IDC_ACCEPT);
+}

@@ -10,6 +10,7 @@ public:
     BOOL OnInitDialog() override;
     BOOL QueryCancel() override;
     int GetNextPage() override;
+    HWND GetFocusControl() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
