@@ -41,10 +41,14 @@ protected:
     {
         MessageBoxSeen box = ui.WaitForMessageBox(kStepTimeoutMs);
         DWORD start = ::GetTickCount();
-        while (box.window &&
-               (::GetAncestor(ui.FocusedWindow(), GA_ROOT) != box.window || ::GetForegroundWindow() != box.window) &&
-               ::GetTickCount() - start < kStepTimeoutMs)
+        while (box.window && ::GetTickCount() - start < kStepTimeoutMs) {
+            bool focusInBox = ::GetAncestor(ui.FocusedWindow(), GA_ROOT) == box.window;
+            HWND foreground = ::GetForegroundWindow();
+            if (focusInBox && foreground == box.window) break;
+            // As in WaitForFocus: the keyboard went to the desktop, a click brings it back.
+            if (focusInBox && foreground == ::GetDesktopWindow()) UiDriver::ClickCaption(box.window);
             ::Sleep(20);
+        }
         return box;
     }
 
@@ -229,7 +233,10 @@ TEST_F(KeyboardTest, TabCyclesThroughShownWindowsAndEscFinishesOnTheLastPage)
     DWORD start = ::GetTickCount();
     while (run.process.IsRunning() && ::GetTickCount() - start < kStepTimeoutMs) {
         HWND focus = ui.FocusedWindow();
-        EXPECT_TRUE(!focus || focus == finish) << "Tab on the finish page reached " << Describe(focus);
+        // Ending, the dialog takes the focus itself and then hides: later samples show the teardown.
+        if (!::IsWindowVisible(ui.Frame())) break;
+        EXPECT_TRUE(!focus || focus == finish || focus == ui.Frame())
+            << "Tab on the finish page reached " << Describe(focus);
         EXPECT_NE(hiddenBrowse, focus);
         ::Sleep(10);
     }
