@@ -59,6 +59,32 @@ HBRUSH CWizardPage::OnCtlColor(HDC hdc, HWND, UINT kind)
     return m_backBrush;
 }
 
+static int AscentOf(HDC dc, const LOGFONTA& logFont)
+{
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    HGDIOBJ previous = ::SelectObject(dc, font);
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    ::SelectObject(dc, previous);
+    return metrics.tmAscent;
+}
+
+// The labels draw their first line from the top of their rectangles.
+void CWizardPage::AlignHeaderText(CStyledLabel& title, CStyledLabel& text)
+{
+    RECT titleRect, textRect;
+    ::GetWindowRect(title, &titleRect);
+    ::GetWindowRect(text, &textRect);
+    ScreenToClient(&titleRect);
+    ScreenToClient(&textRect);
+    HDC dc = ::GetDC(m_hWnd);
+    int shift = (titleRect.top + AscentOf(dc, title.GetLogFont())) - (textRect.top + AscentOf(dc, text.GetLogFont()));
+    ::ReleaseDC(m_hWnd, dc);
+    ::SetWindowPos(text, nullptr, textRect.left, textRect.top + shift, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CWizardPage::PaintHeaderBand()
 {
     CPaintDC dc(m_hWnd);

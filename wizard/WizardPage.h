@@ -51,6 +51,9 @@ public:
 protected:
     HBRUSH OnCtlColor(HDC hdc, HWND control, UINT kind) override;
     BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // Moves the band's header text so that its first line stands on the title's
+    // baseline, whatever the sizes of their fonts at the display's resolution.
+    void AlignHeaderText(CStyledLabel& title, CStyledLabel& text);
     // The whole WM_PAINT handling of the pages that show the header band.
     void PaintHeaderBand();
 };

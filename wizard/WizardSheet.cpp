@@ -199,6 +199,29 @@ void CWizardSheet::FocusCurrentPage()
         ::PostMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
+// The frame opens in the middle of the work area of the monitor that holds the
+// mouse, or of the primary monitor when there is no mouse position.
+void CWizardSheet::CenterOnScreen()
+{
+    POINT cursor = {0, 0};
+    if (!::GetCursorPos(&cursor)) cursor = {0, 0};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    RECT area;
+    if (::GetMonitorInfoA(::MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        area = monitor.rcWork;
+    else if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        return;
+    RECT frame;
+    ::GetWindowRect(m_hWnd, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // A frame larger than the area keeps its caption bar on the screen.
+    int x = area.left + ((area.right - area.left) - width) / 2;
+    int y = area.top + ((area.bottom - area.top) - height) / 2;
+    ::SetWindowPos(m_hWnd, nullptr, x > area.left ? x : area.left, y > area.top ? y : area.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CWizardSheet::OnInitDialog()
 {
     for (ButtonEnabling& button : m_buttonEnabling)
@@ -207,6 +230,7 @@ BOOL CWizardSheet::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     CDialog::OnInitDialog();
+    CenterOnScreen();
     ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     ShowFirstPage();
     return TRUE;

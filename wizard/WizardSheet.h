@@ -59,6 +59,7 @@ private:
     void OnCancelCommand();
     // The default button and the focus of the page that has just appeared.
     void FocusCurrentPage();
+    void CenterOnScreen();
     // The control that Tab (or Shift+Tab) moves the focus to from the given one.
     HWND NextTabStop(HWND from, BOOL backwards) const;
 

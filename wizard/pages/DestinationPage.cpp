@@ -46,6 +46,7 @@ BOOL CDestinationPage::OnInitDialog()
     CWizardPage::OnInitDialog();
     StyleHeading(m_title, HEADER_TITLE_COLOR);
     m_text.SetTransparent(TRUE);
+    AlignHeaderText(m_title, m_text);
     SetControlTexts(*this, kTexts);
     CString folder;
     folder.Format(kDefaultFolderFormat, theContext.productDisplayName);
