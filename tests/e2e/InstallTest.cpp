@@ -161,7 +161,7 @@ TEST_F(InstallTest, ProgramGroupInAFolderOutsideGbk)
     EXPECT_EQ(folder + "uninstall.exe", ShortcutTarget(group + "\\" + kUninstallerLink));
     std::string script;
     ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script));
-    EXPECT_EQ(ExpectedScript(folder, {std::begin(kPayloadFiles), std::end(kPayloadFiles)}), script);
+    EXPECT_EQ(ExpectedScript(folder, SamplePayloadFiles()), script);
     EXPECT_NE(std::string::npos, script.find("\r\nU0," + group + ",0\r\n"));
     RemoveTree(kPrograms);
 }

@@ -461,7 +461,11 @@ TEST_F(WizardSheetTest, NoControlOfAHiddenPageCanTakeAKey)
     }
     HANDLE returned = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE guard = ::CreateThread(nullptr, 0, EndIfStillSearching, returned, 0, nullptr);
-    MSG space = {::GetFocus(), WM_CHAR, ' ', 0x00390001};
+    MSG space = {};
+    space.hwnd = ::GetFocus();
+    space.message = WM_CHAR;
+    space.wParam = ' ';
+    space.lParam = 0x00390001;
     ::IsDialogMessageA(sheet.m_hWnd, &space);
     ::SetEvent(returned);
     ::WaitForSingleObject(guard, INFINITE);
