@@ -6,6 +6,7 @@
 #include "uninstall/ResultDialog.h"
 
 static const UINT kStartTimerPeriodMs = 10;
+static const DWORD kRepaintPeriodMs = 40;
 // A message box's own list of what stays is cut after this many names.
 static const size_t kMostLeftItemsShown = 15;
 
@@ -37,6 +38,7 @@ BOOL CProgressWindow::OnTimer(UINT_PTR)
     KillTimer(IDT_UNINSTALL_START);
     WaitForFirstProcess();
     const UninstallResult result = m_engine.Run();
+    ShowPending();
     ShowResult(result);
     EndDialog(result);
     return TRUE;
@@ -79,39 +81,61 @@ void CProgressWindow::ShowResult(UninstallResult result)
 void CProgressWindow::ShowStage(const char* text)
 {
     SetDlgItemText(IDC_UNINSTALL_STAGE, text);
-    SetDlgItemText(IDC_UNINSTALL_ITEM, "");
+    m_pendingItem.Empty();
+    ShowPending();
     ::UpdateWindow(m_hWnd);
 }
 
+// The label and the bar are brought up to date at most every kRepaintPeriodMs, and
+// before every question: drawing each of thousands of small files would take
+// longer than removing them.
 void CProgressWindow::ShowItem(const char* text)
 {
-    SetDlgItemText(IDC_UNINSTALL_ITEM, text);
-    ::UpdateWindow(GetDlgItem(IDC_UNINSTALL_ITEM));
+    m_pendingItem = text;
+    if (::GetTickCount() - m_dwLastRepaint >= kRepaintPeriodMs) ShowPending();
 }
 
 void CProgressWindow::ShowProgress(int done, int total)
 {
-    m_progress.SetPos(total > 0 ? done * 100 / total : 100);
-    m_progress.UpdateWindow();
+    m_nPendingPercent = total > 0 ? done * 100 / total : 100;
+    if (::GetTickCount() - m_dwLastRepaint >= kRepaintPeriodMs) ShowPending();
+}
+
+void CProgressWindow::ShowPending()
+{
+    m_dwLastRepaint = ::GetTickCount();
+    if (m_pendingItem != GetDlgItemText(IDC_UNINSTALL_ITEM)) {
+        SetDlgItemText(IDC_UNINSTALL_ITEM, m_pendingItem);
+        ::UpdateWindow(GetDlgItem(IDC_UNINSTALL_ITEM));
+    }
+    if (m_nPendingPercent != m_nShownPercent) {
+        m_nShownPercent = m_nPendingPercent;
+        m_progress.SetPos(m_nShownPercent);
+        m_progress.UpdateWindow();
+    }
 }
 
 BOOL CProgressWindow::AskRetry(const char* question)
 {
+    ShowPending();
     return MessageBox(question, m_engine.Texts().Get(TEXT_CAPTION), MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
 }
 
 BOOL CProgressWindow::AskYesNo(const char* question)
 {
+    ShowPending();
     return MessageBox(question, m_engine.Texts().Get(TEXT_CAPTION), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 FolderAnswer CProgressWindow::AskFolder(const char* explanation, const char* question)
 {
+    ShowPending();
     return CFolderDialog(m_engine.Texts(), explanation, question, this).Ask();
 }
 
 void CProgressWindow::Tell(const char* text)
 {
+    ShowPending();
     MessageBox(text, m_engine.Texts().Get(TEXT_CAPTION), MB_OK | MB_ICONWARNING);
 }
 

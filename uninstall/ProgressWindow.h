@@ -24,6 +24,8 @@ protected:
 private:
     void WaitForFirstProcess();
     void ShowResult(UninstallResult result);
+    // Draws the latest item and position.
+    void ShowPending();
 
     void ShowStage(const char* text) override;
     void ShowItem(const char* text) override;
@@ -38,4 +40,8 @@ private:
     HANDLE m_hFirstProcess;
     CProgressCtrl m_progress;
     int m_nTicks = 0;
+    DWORD m_dwLastRepaint = 0;
+    CString m_pendingItem;
+    int m_nPendingPercent = 0;
+    int m_nShownPercent = 0;
 };

@@ -22,9 +22,12 @@ CString JoinPath(const CString& folder, const char* name)
     return path;
 }
 
-// The long form of an existing path, so that short 8.3 names cannot slip past the rules.
+// The long form of an existing path, so that short 8.3 names cannot slip past the
+// rules. Only a name with a tilde can be a short name that differs from its long
+// one; the others are left alone, as asking costs a search of every folder.
 CString LongPath(const CString& path)
 {
+    if (path.Find('~') < 0) return path;
     wchar_t full[MAX_PATH] = L"";
     DWORD length = ::GetLongPathNameW(CWidePath(path), full, MAX_PATH);
     return length > 0 && length < MAX_PATH ? TextFromWide(full, static_cast<int>(length)) : path;

@@ -329,4 +329,39 @@ TEST_F(UninstallChoicesTest, AMissingScriptIsReportedAndNothingIsRemoved)
     EXPECT_TRUE(MachineKeyExists(UninstallKey()));
 }
 
+TEST_F(UninstallChoicesTest, ALongRunKeepsAnswering)
+{
+    Install();
+    const std::string folder = ProposedFolder() + "\\";
+    const std::string data = folder + "Data";
+    ::CreateDirectoryA(data.c_str(), nullptr);
+    std::vector<std::string> lines = Lines(Script(folder));
+    const auto folderLine = std::find(lines.begin(), lines.end(), "U0," + ProposedFolder() + ",0");
+    ASSERT_NE(lines.end(), folderLine);
+    std::vector<std::string> added;
+    for (int i = 0; i < 2000; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "\\plan%04d.txt", i);
+        WriteFileBytes(data + name, "a cutting plan");
+        added.push_back("P0," + data + name + ",0");
+    }
+    added.push_back("U0," + data + ",0");
+    lines.insert(folderLine, added.begin(), added.end());
+    WriteFileBytes(folder + "uninstall.ini", ScriptBytes(lines));
+
+    UninstallRun uninstall;
+    ASSERT_TRUE(StartAndConfirm(uninstall));
+    HWND progress = uninstall.ui.Frame();
+    // Until the end, every message sent to the window is answered.
+    int unanswered = 0;
+    while (!uninstall.ui.WaitForWindowWith(IDC_RESULT_TEXT, 0) && uninstall.copy.IsRunning()) {
+        DWORD_PTR ignored;
+        if (!::SendMessageTimeoutA(progress, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored)) ++unanswered;
+        ::Sleep(20);
+    }
+    EXPECT_EQ(0, unanswered);
+    EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult());
+    EXPECT_FALSE(FolderExists(ProposedFolder()));
+}
+
 }  // namespace
