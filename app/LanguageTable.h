@@ -35,15 +35,34 @@ struct SlotText {
 // Not constexpr on purpose: reaching it while a table is built stops the compilation.
 inline void SlotListedTwice() {}
 
-constexpr LanguageTable MakeLanguageTable(std::initializer_list<SlotText> entries)
+constexpr LanguageTable MakeLanguageTable(const SlotText* first, const SlotText* last)
 {
     LanguageTable table{};
-    for (const SlotText& entry : entries) {
-        char* slot = table.slots[entry.slot];
+    for (const SlotText* entry = first; entry != last; ++entry) {
+        char* slot = table.slots[entry->slot];
         if (slot[0] != 0)
             SlotListedTwice();
-        for (int i = 0; i < entry.length; ++i)
-            slot[i] = entry.text[i];
+        for (int i = 0; i < entry->length; ++i)
+            slot[i] = entry->text[i];
     }
     return table;
+}
+
+constexpr LanguageTable MakeLanguageTable(std::initializer_list<SlotText> entries)
+{
+    return MakeLanguageTable(entries.begin(), entries.end());
+}
+
+// The built-in tables are filled from their texts at start-up, so that their zero
+// bytes take no room in the program file; the compiler checks the texts first.
+template <std::size_t N>
+constexpr bool IsValidTable(const SlotText (&entries)[N])
+{
+    return MakeLanguageTable(entries, entries + N).slots[0][SLOT_SIZE - 1] == 0;
+}
+LanguageTable FillLanguageTable(const SlotText* first, const SlotText* last);
+template <std::size_t N>
+LanguageTable FillLanguageTable(const SlotText (&entries)[N])
+{
+    return FillLanguageTable(entries, entries + N);
 }

@@ -1,7 +1,7 @@
 // Compiled with -fexec-charset=GBK: the texts are code page 936 bytes.
 #include "app/LanguageTable.h"
 
-constexpr LanguageTable kSimplifiedChineseTable = MakeLanguageTable({
+constexpr SlotText kSimplifiedChineseTexts[] = {
     {SLOT_TITLE, "安装"},
     {SLOT_CANCEL_QUESTION, "你确定要退出安装程序吗?"},
     {SLOT_CREATING_LINKS, "正在创建快截方式..."},
@@ -32,4 +32,7 @@ constexpr LanguageTable kSimplifiedChineseTable = MakeLanguageTable({
     {SLOT_COMPLETE_TITLE, "安装完成"},
     {SLOT_COMPLETE_TEXT, "软件安装完成。"},
     {SLOT_REGISTRY_FAILED, "无法操作注册表，请确保您有存取注册表的权限!"},
-});
+};
+static_assert(IsValidTable(kSimplifiedChineseTexts), "each slot once, texts of at most 255 bytes");
+
+const LanguageTable kSimplifiedChineseTable = FillLanguageTable(kSimplifiedChineseTexts);

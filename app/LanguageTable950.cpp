@@ -1,7 +1,7 @@
 // Compiled with -fexec-charset=BIG5: the texts are code page 950 bytes.
 #include "app/LanguageTable.h"
 
-constexpr LanguageTable kTraditionalChineseTable = MakeLanguageTable({
+constexpr SlotText kTraditionalChineseTexts[] = {
     {SLOT_TITLE, "安裝"},
     {SLOT_CANCEL_QUESTION, "你確定要退出安裝程序嗎?"},
     {SLOT_CREATING_LINKS, "正在創建快截方式..."},
@@ -32,4 +32,7 @@ constexpr LanguageTable kTraditionalChineseTable = MakeLanguageTable({
     {SLOT_COMPLETE_TITLE, "安裝完成"},
     {SLOT_COMPLETE_TEXT, "Vardello Server安裝完成。"},
     {SLOT_REGISTRY_FAILED, "無法操作注冊表，請確保您有存取注冊表的權限!"},
-});
+};
+static_assert(IsValidTable(kTraditionalChineseTexts), "each slot once, texts of at most 255 bytes");
+
+const LanguageTable kTraditionalChineseTable = FillLanguageTable(kTraditionalChineseTexts);

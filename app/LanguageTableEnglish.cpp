@@ -1,7 +1,7 @@
 // The English texts, plain ASCII.
 #include "app/LanguageTable.h"
 
-constexpr LanguageTable kEnglishTable = MakeLanguageTable({
+constexpr SlotText kEnglishTexts[] = {
     {SLOT_TITLE, "Install"},
     {SLOT_CANCEL_QUESTION, "Are you sure you want to cancel Setup?"},
     {SLOT_CREATING_LINKS, "Creating link..."},
@@ -32,4 +32,7 @@ constexpr LanguageTable kEnglishTable = MakeLanguageTable({
     {SLOT_COMPLETE_TITLE, "Install complete"},
     {SLOT_COMPLETE_TEXT, "Vardello Server install complete."},
     {SLOT_REGISTRY_FAILED, "Accessing registry failed, please sure you have the privilege of accessing registry!"},
-});
+};
+static_assert(IsValidTable(kEnglishTexts), "each slot once, texts of at most 255 bytes");
+
+const LanguageTable kEnglishTable = FillLanguageTable(kEnglishTexts);

@@ -4,15 +4,16 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "archive/FileLength.h"
 
 namespace {
 
+// The pieces read so far, in order; a plain list keeps the standard containers out.
 struct Piece {
     std::unique_ptr<BYTE[]> block;
     int length;
+    std::unique_ptr<Piece> next;
 };
 
 }  // namespace
@@ -82,7 +83,8 @@ BOOL CGzipFile::ReadAll(BYTE** content, int* size)
     if (!IsOpenFor(ModeRead) || m_nCompressedLength == 0)
         return FALSE;
 
-    std::vector<Piece> pieces;
+    std::unique_ptr<Piece> pieces;
+    Piece* last = nullptr;
     int total = 0;
     int got;
     do {
@@ -93,7 +95,12 @@ BOOL CGzipFile::ReadAll(BYTE** content, int* size)
         if (got > 0) {
             if (got > INT_MAX - total)
                 return FALSE;  // more than the size can count
-            pieces.push_back({std::move(block), got});
+            std::unique_ptr<Piece> piece(new (std::nothrow) Piece{std::move(block), got, nullptr});
+            if (!piece)
+                return FALSE;
+            Piece* added = piece.get();
+            (last ? last->next : pieces) = std::move(piece);
+            last = added;
             total += got;
         }
     } while (got > 0);
@@ -108,10 +115,10 @@ BOOL CGzipFile::ReadAll(BYTE** content, int* size)
     if (joined == nullptr)
         return FALSE;
     int at = 0;
-    for (Piece& piece : pieces) {
-        memcpy(joined + at, piece.block.get(), static_cast<size_t>(piece.length));
-        at += piece.length;
-        piece.block.reset();
+    for (Piece* piece = pieces.get(); piece != nullptr; piece = piece->next.get()) {
+        memcpy(joined + at, piece->block.get(), static_cast<size_t>(piece->length));
+        at += piece->length;
+        piece->block.reset();
     }
     *content = joined;
     *size = total;

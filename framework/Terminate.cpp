@@ -1,6 +1,9 @@
-// setup.exe has no console to print an uncaught exception's demangled name to;
-// replacing the runtime's verbose handler keeps its demangler out of the program.
+// setup.exe is built without exceptions: nothing in it throws or catches. Replacing
+// the runtime's terminate handler and its allocation functions, which would throw,
+// keeps the exception machinery, its tables and the demangler out of the program.
+// An allocation that fails ends the program, as an uncaught std::bad_alloc would.
 #include <cstdlib>
+#include <new>
 
 namespace __gnu_cxx {
 void __verbose_terminate_handler()
@@ -8,3 +11,23 @@ void __verbose_terminate_handler()
     std::abort();
 }
 }  // namespace __gnu_cxx
+
+namespace {
+void* Allocate(std::size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (block == nullptr) std::abort();
+    return block;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }

@@ -7,6 +7,7 @@
 #include "framework/CWinApp.h"
 #include "framework/WidePath.h"
 #include "install/EntryName.h"
+#include "install/FilePause.h"
 #include "install/InstallNames.h"
 #include "install/Registration.h"
 #include "install/UninstallScript.h"
@@ -82,6 +83,7 @@ BOOL CProgressPage::RunInstallation()
     }
     const short entryCount = static_cast<short>(count);
     m_progress.SetRange(0, entryCount);
+    CFilePause pause(kPauseAfterFileMs);
 
     for (short position = 0; position < entryCount; ++position) {
         BYTE* data = nullptr;
@@ -102,7 +104,7 @@ BOOL CProgressPage::RunInstallation()
         ShowPosition(position);
         ShowFileLabel(label);
         if (!WriteWholeFile(target, data, static_cast<DWORD>(size)) || !WriteFileLine(target)) return FALSE;
-        ::Sleep(kPauseAfterFileMs);
+        pause.Wait();
         ShowAlive();
     }
 

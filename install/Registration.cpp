@@ -11,6 +11,14 @@
 #include "install/RegistryKey.h"
 #include "install/UninstallScript.h"
 
+namespace {
+
+// The shell's link object, named here rather than taken from the uuid library, whose
+// one table of every known id would come along with it.
+const CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+}  // namespace
+
 BOOL WriteLanguageValue(UINT codePage)
 {
     CRegistryKey key;
@@ -89,13 +97,13 @@ BOOL CreateShellLink(const char* target, const char* shortcutPath)
     const CWidePath widePath(shortcutPath);
     if (widePath.Str().size() >= MAX_PATH) return FALSE;
     IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+    if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                                 reinterpret_cast<void**>(&link)))) {
         return FALSE;
     }
     link->SetPath(CWidePath(target));
     IPersistFile* file = nullptr;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    if (FAILED(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file)))) {
         link->Release();
         return FALSE;
     }

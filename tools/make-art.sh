@@ -8,7 +8,9 @@
 #   frame.ico          icon 128, the frame's caption icon (16x16 and 32x32)
 #   header-place.ico   icon 130, the placeholder named by the page templates
 #   header.ico         icon 149, drawn on the pages' header band
-#   licence-strip.bmp  bitmap 132, 120x307, 256 colours, left side of the licence page
+#   licence-strip.bmp  bitmap 132, 120x307, 256 colours, left side of the licence page;
+#                      uncompressed, which is smaller than run-length coding for its
+#                      dithered gradient
 # Every shape is drawn at eight times its final size and then scaled down, so
 # the thin struts stay smooth.
 set -euo pipefail
@@ -25,15 +27,33 @@ trap 'rm -rf "$work"' EXIT
 scale=8
 convert=${CONVERT:-convert}
 
-# Icon images: 32-bit with alpha, one PNG per size, joined into an .ico.
+# Little-endian binary fields for the icon directory, as escapes for printf.
+le8() { printf '\\x%02x' $(($1 & 255)); }
+le16() { le8 "$1"; le8 $(($1 >> 8)); }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+
+# Icon images: 32-bit with alpha, one PNG per size, joined into an .ico that holds
+# the PNG files themselves (read by Windows since Vista): the same pixels in a
+# fraction of the room of uncompressed bitmaps.
 make_icon() {
   local name=$1 painter=$2 size
-  local images=()
-  for size in 16 32; do
+  local sizes=(16 32) offset length
+  for size in "${sizes[@]}"; do
     "$painter" "$size" "$work/$name-$size.png"
-    images+=("$work/$name-$size.png")
   done
-  "$convert" "${images[@]}" "$out/$name.ico"
+  {
+    printf "$(le16 0)$(le16 1)$(le16 ${#sizes[@]})"
+    offset=$((6 + 16 * ${#sizes[@]}))
+    for size in "${sizes[@]}"; do
+      length=$(wc -c < "$work/$name-$size.png")
+      # width, height, no palette, reserved, one plane, 32 bits, length, offset
+      printf "$(le8 "$size")$(le8 "$size")$(le8 0)$(le8 0)$(le16 1)$(le16 32)$(le32 "$length")$(le32 "$offset")"
+      offset=$((offset + length))
+    done
+    for size in "${sizes[@]}"; do
+      cat "$work/$name-$size.png"
+    done
+  } > "$out/$name.ico"
 }
 
 # A steel-blue tile with a truss of two triangles under a top chord.
@@ -60,7 +80,7 @@ paint_frame_icon() {
     -draw "circle $left,$top $((left + node)),$top" \
     -draw "circle $mid,$top $((mid + node)),$top" \
     -draw "circle $right,$top $((right + node)),$top" \
-    -resize "${size}x${size}" "PNG32:$dest"
+    -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "PNG32:$dest"
 }
 
 # The placeholder: a light frame with a cross, never shown by the program.
@@ -71,7 +91,7 @@ paint_placeholder_icon() {
     -draw "rectangle $w,$w $((s - w - 1)),$((s - w - 1))" \
     -draw "line $w,$w $((s - w - 1)),$((s - w - 1))" \
     -draw "line $((s - w - 1)),$w $w,$((s - w - 1))" \
-    -resize "${size}x${size}" "PNG32:$dest"
+    -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "PNG32:$dest"
 }
 
 # A space-frame node: a steel ball with six struts, for the green header band.
@@ -97,7 +117,7 @@ paint_header_icon() {
     -draw "circle $c,$c $((c + r)),$c" \
     -stroke none -fill '#ffffff' \
     -draw "circle $((c - r / 3)),$((c - r / 3)) $((c - r / 3 + r / 3)),$((c - r / 3))" \
-    -resize "${size}x${size}" "PNG32:$dest"
+    -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "PNG32:$dest"
 }
 
 # The strip: a dusk-blue gradient under the plan of a two-layer space frame,
@@ -134,7 +154,7 @@ paint_licence_strip() {
     -stroke 'rgba(255,255,255,0.30)' -strokewidth "$scale" "${diagonals[@]}" \
     -stroke 'rgba(255,255,255,0.65)' -strokewidth $((scale * 2)) "${top[@]}" \
     -stroke none -fill 'rgba(245,197,66,0.9)' "${nodes[@]}" \
-    -resize "${w}x${h}!" -alpha off -colors 256 -type Palette "BMP3:$dest"
+    -resize "${w}x${h}!" -alpha off -colors 256 -type Palette -compress none "BMP3:$dest"
 }
 
 make_icon frame paint_frame_icon

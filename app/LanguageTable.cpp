@@ -1,0 +1,6 @@
+#include "app/LanguageTable.h"
+
+LanguageTable FillLanguageTable(const SlotText* first, const SlotText* last)
+{
+    return MakeLanguageTable(first, last);
+}
