@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-exe.sh <objdump> <program.exe>: the built installer (or uninstaller) is a
-# PE32 GUI program for i386 with ASLR and DEP, whose imports are DLLs that Windows
-# always takes from its system folder, and whose manifest asks for what a setup
-# program needs.
+# PE32 GUI program for i386 with ASLR, DEP and large-address-aware, whose imports
+# are DLLs that Windows always takes from its system folder, and whose manifest asks
+# for what a setup program needs.
 set -u
 export LC_ALL=C
 objdump=$1 exe=$2
@@ -16,6 +16,7 @@ grep -q '^Subsystem[[:space:]]*00000002' <<<"$headers" || fail "not a GUI progra
 characteristics=$(sed -n 's/^DllCharacteristics[[:space:]]*//p' <<<"$headers")
 (( 0x$characteristics & 0x40 )) || fail "no ASLR (dynamic base)"
 (( 0x$characteristics & 0x100 )) || fail "no DEP (NX compatible)"
+grep -q '^[[:space:]]*large address aware' <<<"$headers" || fail "not large-address-aware"
 
 # KnownDLLs, and comctl32, which the manifest binds side by side.
 allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|msvcrt|comdlg32|shlwapi|comctl32)\.dll$'
