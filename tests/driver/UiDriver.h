@@ -29,6 +29,7 @@ public:
     BOOL IsRunning() const;
     void Terminate();
     DWORD Id() const { return m_info.dwProcessId; }
+    HANDLE Handle() const { return m_info.hProcess; }
 
 private:
     PROCESS_INFORMATION m_info = {};
