@@ -4,6 +4,7 @@
 // An allocation that fails ends the program, as an uncaught std::bad_alloc would.
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace __gnu_cxx {
 void __verbose_terminate_handler()
@@ -11,6 +12,17 @@ void __verbose_terminate_handler()
     std::abort();
 }
 }  // namespace __gnu_cxx
+
+// What the standard containers call where they would throw: the end, as uncaught.
+namespace std {
+void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+void __throw_length_error(const char*) { std::abort(); }
+void __throw_logic_error(const char*) { std::abort(); }
+void __throw_out_of_range(const char*) { std::abort(); }
+void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+void __throw_invalid_argument(const char*) { std::abort(); }
+}  // namespace std
 
 namespace {
 void* Allocate(std::size_t size)
