@@ -29,6 +29,7 @@ BOOL CProgressPage::OnInitDialog()
     SetControlTexts(*this, kTexts);
     SetTimer(IDT_PROGRESS_START, kStartTimerPeriodMs);
     m_nTicks = 0;
+    m_nDrawnPixels = -1;
     return TRUE;
 }
 
@@ -60,8 +61,23 @@ void CProgressPage::ShowFileLabel(const char* text)
     ::UpdateWindow(GetDlgItem(IDC_FILE_LABEL));
 }
 
+// Drawing the bar costs more than writing a small file, and with many files most
+// positions fill no further pixel. The position is set for every file; the bar is
+// drawn again, whole, when its filled part reaches a further pixel.
 void CProgressPage::ShowPosition(int position)
 {
+    RECT bar;
+    m_progress.GetClientRect(&bar);
+    int range = static_cast<int>(m_progress.SendMessage(PBM_GETRANGE, FALSE, 0));
+    int filled = range > 0 ? ::MulDiv(position, bar.right - bar.left, range) : position;
+    if (filled == m_nDrawnPixels) {
+        m_progress.SendMessage(WM_SETREDRAW, FALSE);
+        m_progress.SetPos(position);
+        m_progress.SendMessage(WM_SETREDRAW, TRUE);
+        return;
+    }
     m_progress.SetPos(position);
+    ::InvalidateRect(m_progress, nullptr, TRUE);
     m_progress.UpdateWindow();
+    m_nDrawnPixels = filled;
 }

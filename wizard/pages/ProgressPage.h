@@ -28,6 +28,7 @@ private:
     CProgressCtrl m_progress;
     CStyledLabel m_title;
     int m_nTicks = 0;
+    int m_nDrawnPixels = -1;  // the bar's filled width when it was last drawn
 };
 
 // Writes the bytes of a "FILE" resource of this program to a file; FALSE when the
