@@ -37,12 +37,21 @@ static int Fail(const char* what)
 }
 
 // Polls finely: the installation of a few files takes less than the driver's usual step.
-// A page is told by a control that only it has, and one that it lacks.
-static BOOL WaitForPage(UiDriver& ui, int controlId, DWORD timeoutMs, int absentId = 0)
+static BOOL WaitForPage(UiDriver& ui, int controlId, DWORD timeoutMs)
 {
     double start = NowMs();
-    while (!ui.PageControl(controlId) || (absentId && ui.PageControl(absentId))) {
+    while (!ui.PageControl(controlId)) {
         if (NowMs() - start > timeoutMs) return FALSE;
+        ::Sleep(kPollMs);
+    }
+    return TRUE;
+}
+
+static BOOL WaitForFinishPage(const UiDriver& ui, const SetupProcess& process, DWORD timeoutMs)
+{
+    double start = NowMs();
+    while (!ui.IsFinishPageShown()) {
+        if (NowMs() - start > timeoutMs || !process.IsRunning()) return FALSE;
         ::Sleep(kPollMs);
     }
     return TRUE;
@@ -98,7 +107,7 @@ static int Setup(const std::string& setupExe, const std::string& folder)
     if (!yes) return Fail("no question to create the folder (does it exist already?)");
     double clicked = NowMs();
     UiDriver::Click(yes);
-    if (!WaitForPage(ui, IDC_FINISH_TEXT, kInstallTimeoutMs, IDC_PATH_EDIT))
+    if (!WaitForFinishPage(ui, process, kInstallTimeoutMs))
         return Fail("the installation did not reach the finish page");
     printf("install_ms %.1f\n", NowMs() - clicked);
     fflush(stdout);
