@@ -1,6 +1,7 @@
-// setup.exe is built without exceptions: nothing in it throws or catches. Replacing
-// the runtime's terminate handler and its allocation functions, which would throw,
-// keeps the exception machinery, its tables and the demangler out of the program.
+// setup.exe and uninstall.exe are built without exceptions: nothing in them throws or
+// catches. Replacing the runtime's terminate handler and its allocation functions,
+// which would throw, keeps the exception machinery, its tables and the demangler out
+// of the programs.
 // An allocation that fails ends the program, as an uncaught std::bad_alloc would.
 #include <cstdlib>
 #include <new>

@@ -18,14 +18,33 @@ static const char* const kRemovalNames[] = {"SpecsList.ini", "Optimize.ini", kUn
 static const char kTempFilePrefix[] = "VD";
 static const DWORD kPauseAfterFileMs = 10;
 
+// Larger writes would have Windows lock all their pages at once, which it may refuse.
+static const DWORD kLargestWrite = 1024 * 1024;
+
+// Writes all bytes, at most kLargestWrite at a time, so that only that much of a mapped
+// source (the payload resource) is touched at once; FALSE when a write fails or falls short.
+static BOOL WriteAll(HANDLE file, const BYTE* bytes, DWORD size)
+{
+    while (size > 0) {
+        DWORD piece = size < kLargestWrite ? size : kLargestWrite, written = 0;
+        if (!::WriteFile(file, bytes, piece, &written, nullptr) || written != piece) return FALSE;
+        bytes += piece;
+        size -= piece;
+    }
+    return TRUE;
+}
+
+static HANDLE CreateTargetFile(const char* path)
+{
+    return ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 // Writes all bytes and closes; FALSE when the file cannot be created or written in full.
 static BOOL WriteWholeFile(const char* path, const void* bytes, DWORD size)
 {
-    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE file = CreateTargetFile(path);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL wrote = ::WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    BOOL wrote = WriteAll(file, static_cast<const BYTE*>(bytes), size);
     BOOL closed = ::CloseHandle(file);
     return wrote && closed;
 }
@@ -45,6 +64,78 @@ static void ShowAlive()
     MSG message;
     ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
+
+// Writes one entry to its target file as the reader inflates it, a piece at a time, so
+// that no entry is held whole. Before the first byte it shows the file on the page and
+// creates it, in the order of the page's progress protocol.
+class CEntryFileWriter : public CEntrySink {
+public:
+    CEntryFileWriter(CProgressPage& page, const CPayloadArchive& archive, short position)
+        : m_page(page), m_archive(archive), m_position(position)
+    {
+    }
+    CEntryFileWriter(const CEntryFileWriter&) = delete;
+    CEntryFileWriter& operator=(const CEntryFileWriter&) = delete;
+    ~CEntryFileWriter() { Close(); }
+
+    BOOL OnEntryStart(const CString& entryName, int, int) override
+    {
+        const CString name = EntryNameAsText(entryName, m_archive.IsEntryNameUtf8());
+        m_bFolder = IsFolderEntryName(name);
+        if (m_bFolder) return TRUE;  // its data is read and dropped, as ever
+        // A name that would leave the install folder fails like a file that cannot be created.
+        if (!IsEntryNameInsideFolder(name)) return Refuse();
+        m_target = theContext.installFolder + name;
+        CString label;
+        label.Format("%s%s", theContext.slots[SLOT_COPY_FILE], static_cast<const char*>(m_target));
+        m_page.ShowPosition(m_position);
+        m_page.ShowFileLabel(label);
+        m_file = CreateTargetFile(m_target);
+        return m_file != INVALID_HANDLE_VALUE ? TRUE : Refuse();
+    }
+
+    BOOL OnEntryData(const BYTE* data, int length) override
+    {
+        if (m_bFolder) return TRUE;
+        return WriteAll(m_file, data, static_cast<DWORD>(length)) ? TRUE : Refuse();
+    }
+
+    BOOL Close()
+    {
+        if (m_file == INVALID_HANDLE_VALUE) return TRUE;
+        BOOL closed = ::CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+    // The reader failed after some pieces were written (a CRC that does not match): the
+    // file goes, so that a damaged entry leaves nothing, as when it was read whole first.
+    void Discard()
+    {
+        Close();
+        if (!m_target.IsEmpty()) ::DeleteFileW(CWidePath(m_target));
+    }
+
+    BOOL IsFolder() const { return m_bFolder; }
+    // The run stopped the read itself: a bad name, or a file that could not be written.
+    BOOL IsRefused() const { return m_bRefused; }
+    const CString& Target() const { return m_target; }
+
+private:
+    BOOL Refuse()
+    {
+        m_bRefused = TRUE;
+        return FALSE;
+    }
+
+    CProgressPage& m_page;
+    const CPayloadArchive& m_archive;
+    short m_position;
+    CString m_target;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    BOOL m_bFolder = FALSE;
+    BOOL m_bRefused = FALSE;
+};
 
 // The script is the only record for removal: it is on the disk before the finish page
 // shows, and a run whose script lost a line has failed.
@@ -86,24 +177,15 @@ BOOL CProgressPage::RunInstallation()
     CFilePause pause(kPauseAfterFileMs);
 
     for (short position = 0; position < entryCount; ++position) {
-        BYTE* data = nullptr;
-        int size = 0, isFile = 0;
-        CString entryName;
-        if (!archive.GetEntry(position, &data, &size, &isFile, entryName)) {
+        CEntryFileWriter writer(*this, archive, position);
+        if (!archive.ReadEntry(position, writer)) {
+            if (writer.IsRefused()) return FALSE;
+            writer.Discard();
             AfxMessageBox(archive.GetErrorText(), MB_OK, 0);
             return FALSE;
         }
-        const CString name = EntryNameAsText(entryName, archive.IsEntryNameUtf8());
-        if (IsFolderEntryName(name)) continue;
-        // A name that would leave the install folder fails like a file that cannot be created.
-        if (!IsEntryNameInsideFolder(name)) return FALSE;
-
-        CString target = folder + name;
-        CString label;
-        label.Format("%s%s", theContext.slots[SLOT_COPY_FILE], static_cast<const char*>(target));
-        ShowPosition(position);
-        ShowFileLabel(label);
-        if (!WriteWholeFile(target, data, static_cast<DWORD>(size)) || !WriteFileLine(target)) return FALSE;
+        if (writer.IsFolder()) continue;
+        if (!writer.Close() || !WriteFileLine(writer.Target())) return FALSE;
         pause.Wait();
         ShowAlive();
     }

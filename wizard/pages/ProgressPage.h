@@ -19,6 +19,9 @@ protected:
     BOOL OnTimer(UINT_PTR id) override;
 
 private:
+    // The run's writer of one entry shows its file on the page.
+    friend class CEntryFileWriter;
+
     // The run's steps; InstallPayload adds the script's flush to the disk.
     BOOL RunInstallation();
     // Shows a text in the file-name label at once, although the run blocks the thread.
