@@ -52,11 +52,11 @@ void CProgressWindow::WaitForFirstProcess()
     ShowStage(m_engine.Texts().Get(TEXT_WAITING));
     while (::MsgWaitForMultipleObjects(1, &m_hFirstProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_TIMER && message.hwnd == m_hWnd) continue;
-            if (!::IsDialogMessageA(m_hWnd, &message)) {
+            if (!::IsDialogMessageW(m_hWnd, &message)) {
                 ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
+                ::DispatchMessageW(&message);
             }
         }
     }
