@@ -360,8 +360,7 @@ def main():
             goals.append(f"{name}: setup / peer {ratio:.2f} (goal <= 0.8), setup / unzip {ratio_unzip:.2f} "
                          "(goal <= 1.3)")
     lines += ["", "Goals:"] + [f"- {g}" for g in goals]
-    if not os.path.isdir(os.path.join(ROOT, "uninstall")):
-        lines.append("- uninstall: not timed, the product's uninstaller is not part of this tree yet")
+    lines.append("- uninstall: not timed; the payloads carry no uninstall.exe")
     text = "\n".join(lines) + "\n"
     print("\n" + text)
     with open(os.path.join(WORK, "results.md"), "w") as out:
