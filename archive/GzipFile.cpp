@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "archive/DescriptorStream.h"
 #include "archive/FileLength.h"
 
 namespace {
@@ -41,6 +42,24 @@ bool CGzipFile::Open(const char* path, int mode)
         }
     }
     m_nOpenMode = IsOpen() ? mode : ModeClosed;
+    return IsOpen();
+}
+
+bool CGzipFile::OpenDescriptor(int descriptor)
+{
+    if (IsOpen())
+        return false;
+    long long length = DescriptorLength(descriptor);
+    if (length >= 0 && length <= INT_MAX) {
+        int duplicate = DuplicateDescriptorAtStart(descriptor);
+        if (duplicate >= 0) {
+            m_nCompressedLength = static_cast<int>(length);
+            m_gzFile = gzdopen(duplicate, "rb");
+            if (m_gzFile == nullptr)
+                CloseDescriptor(duplicate);
+        }
+    }
+    m_nOpenMode = IsOpen() ? ModeRead : ModeClosed;
     return IsOpen();
 }
 

@@ -12,6 +12,9 @@ public:
 
     // mode is ModeWrite or ModeRead; fails when a stream is already open.
     bool Open(const char* path, int mode);
+    // For reading, from the start of a file that the caller holds open; the
+    // descriptor stays the caller's.
+    bool OpenDescriptor(int descriptor);
 
     bool Close() override;
     bool IsOpen() override;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "archive/DescriptorStream.h"
 #include "archive/FileLength.h"
 
 namespace {
@@ -75,16 +76,11 @@ enum ZipLook { NotZip, EmptyZip, DamagedZip };
 // minizip never finds an end record at offset 0, so an archive without entries
 // (nothing but that record) fails to open; and a ZIP whose end record is cut off
 // would otherwise pass for a plain file.
-ZipLook LookAtZipSignature(const char* path)
+const size_t kEndRecordSize = 22;
+
+// The file's first bytes (read of them), and whether nothing follows them.
+ZipLook LookAtZipHead(const unsigned char* head, size_t read, bool atEnd)
 {
-    const size_t kEndRecordSize = 22;
-    unsigned char head[kEndRecordSize] = {};
-    FILE* file = path != nullptr ? fopen(path, "rb") : nullptr;
-    if (file == nullptr)
-        return NotZip;
-    size_t read = fread(head, 1, sizeof(head), file);
-    bool atEnd = fgetc(file) == EOF;
-    fclose(file);
     if (read < 4 || head[0] != 'P' || head[1] != 'K')
         return NotZip;
     if (head[2] == 3 && head[3] == 4)
@@ -94,6 +90,18 @@ ZipLook LookAtZipSignature(const char* path)
     bool noEntries = read == kEndRecordSize && (head[8] | head[9] | head[10] | head[11]) == 0;
     bool noComment = (head[20] | head[21]) == 0;
     return noEntries && noComment && atEnd ? EmptyZip : DamagedZip;
+}
+
+ZipLook LookAtZipSignature(const char* path)
+{
+    unsigned char head[kEndRecordSize] = {};
+    FILE* file = path != nullptr ? fopen(path, "rb") : nullptr;
+    if (file == nullptr)
+        return NotZip;
+    size_t read = fread(head, 1, sizeof(head), file);
+    bool atEnd = fgetc(file) == EOF;
+    fclose(file);
+    return LookAtZipHead(head, read, atEnd);
 }
 
 }  // namespace
@@ -107,17 +115,49 @@ BOOL CPayloadArchive::Open(const char* path)
 {
     unzFile handle = path != nullptr ? unzOpen(path) : nullptr;
     if (handle != nullptr) {
-        // Only a second Open without Close gets here with a handle; the older one would leak.
-        if (m_zipHandle != nullptr)
-            unzClose(m_zipHandle);
-        m_zipHandle = handle;
-        m_nZipFileLength = FileLength(path);
-        m_nZipPosition = -1;
-        m_nZipUnreachable = -1;
-        m_nArchiveType = ArchiveZip;
+        TakeZip(handle, FileLength(path));
         return TRUE;
     }
-    switch (LookAtZipSignature(path)) {
+    ZipLook look = LookAtZipSignature(path);
+    return OpenOther(look, look == NotZip && m_gzipFile.Open(path, CCompressedFile::ModeRead));
+}
+
+BOOL CPayloadArchive::OpenDescriptor(int descriptor)
+{
+    if (descriptor < 0) {
+        m_strErrorText = kUnknownTypeText;
+        return FALSE;
+    }
+    zlib_filefunc64_def functions;
+    FillDescriptorFileFunctions(&functions);
+    unzFile handle = unzOpen2_64(&descriptor, &functions);
+    if (handle != nullptr) {
+        TakeZip(handle, DescriptorLength(descriptor));
+        return TRUE;
+    }
+    unsigned char head[kEndRecordSize] = {};
+    size_t read = ReadDescriptorHead(descriptor, head, sizeof head);
+    ZipLook look = LookAtZipHead(head, read, DescriptorLength(descriptor) == static_cast<long long>(read));
+    return OpenOther(look, look == NotZip && m_gzipFile.OpenDescriptor(descriptor));
+}
+
+void CPayloadArchive::TakeZip(unzFile handle, long long fileLength)
+{
+    // Only a second Open without Close gets here with a handle; the older one would leak.
+    if (m_zipHandle != nullptr)
+        unzClose(m_zipHandle);
+    m_zipHandle = handle;
+    m_nZipFileLength = fileLength;
+    m_nZipPosition = -1;
+    m_nZipUnreachable = -1;
+    m_nArchiveType = ArchiveZip;
+}
+
+// A file that minizip could not open: an empty or damaged ZIP, or else gzip or tar
+// when the gzip stream could be opened on it.
+BOOL CPayloadArchive::OpenOther(int zipLook, bool gzipOpened)
+{
+    switch (static_cast<ZipLook>(zipLook)) {
     case EmptyZip:
         m_bEmptyZip = TRUE;
         m_nArchiveType = ArchiveZip;
@@ -129,7 +169,7 @@ BOOL CPayloadArchive::Open(const char* path)
         break;
     }
 
-    if (!m_gzipFile.Open(path, CCompressedFile::ModeRead)) {
+    if (!gzipOpened) {
         m_strErrorText = kUnknownTypeText;
         return FALSE;
     }
@@ -261,6 +301,31 @@ BOOL CPayloadArchive::GoToZipEntry(int position)
 }
 
 // Stands on the entry and reads its name and sizes: what both ways of fetching it check first.
+BOOL CPayloadArchive::GetEntryName(int position, CString& name)
+{
+    BYTE* data = nullptr;
+    int size = 0, isFile = 0;
+    switch (m_nArchiveType) {
+    case ArchiveZip: {
+        unz_file_info64 info;
+        char entryName[kZipNameBuffer];
+        if (!StandOnZipEntry(position, info, entryName))
+            return FALSE;
+        name = entryName;
+        m_bEntryNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
+        return TRUE;
+    }
+    case ArchiveGzip:
+    case ArchiveTarGz:
+        // Both hold their whole content in memory already: nothing is read again.
+        return GetEntry(position, &data, &size, &isFile, name);
+    case ArchiveNone:
+        break;
+    }
+    m_strErrorText = kNotOpenedText;
+    return FALSE;
+}
+
 BOOL CPayloadArchive::StandOnZipEntry(int position, unz_file_info64& info, char* entryName)
 {
     if (m_bEmptyZip) {

@@ -42,6 +42,10 @@ public:
 
     // Decides the type; gzip and tar content is read wholly here. Closes nothing first.
     BOOL Open(const char* path);
+    // The same for a file that the caller holds open, read through its descriptor
+    // and never opened again by name, so that what is read is what the caller holds.
+    // The descriptor stays the caller's; it must stay open until Close.
+    BOOL OpenDescriptor(int descriptor);
     // -1 on failure.
     int GetEntryCount();
     // Positions count from 0. The data stays the reader's: for ZIP until the next
@@ -57,6 +61,9 @@ public:
     // must be thrown away. When the sink stops the read the error text is left as it was.
     // It leaves what GetEntry handed out valid, and a pass in order steps once per entry.
     BOOL ReadEntry(int position, CEntrySink& sink);
+    // The entry's name alone, without its data: fails as GetEntry would for a name or a
+    // position; IsEntryNameUtf8 then tells of this name.
+    BOOL GetEntryName(int position, CString& name);
     // Whether the name that GetEntry or ReadEntry handed out last is UTF-8: a ZIP entry
     // with general-purpose flag bit 11 set. Otherwise the name is in the code page of the
     // tools that made the archive (936). Always FALSE for gzip and tar entries.
@@ -67,6 +74,8 @@ public:
 
 private:
     BOOL ReadContent();
+    void TakeZip(unzFile handle, long long fileLength);
+    BOOL OpenOther(int zipLook, bool gzipOpened);
     BOOL StandOnZipEntry(int position, unz_file_info64& info, char* entryName);
     BOOL GetZipEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
     BOOL ReadZipEntry(int position, CEntrySink& sink);

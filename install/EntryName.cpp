@@ -2,6 +2,34 @@
 
 #include "framework/CodePage.h"
 
+namespace {
+
+char16_t AsciiUpper(char16_t ch)
+{
+    return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch;
+}
+
+bool IsReservedDeviceName(const std::u16string& component)
+{
+    // The device is named by what stands before the first dot, blanks at its end aside.
+    std::u16string base = component.substr(0, component.find(u'.'));
+    while (!base.empty() && base.back() == u' ') base.pop_back();
+    for (char16_t& ch : base) ch = AsciiUpper(ch);
+    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0) &&
+           base[3] >= u'1' && base[3] <= u'9';
+}
+
+bool IsHoldableComponent(const std::u16string& component)
+{
+    if (component.empty() || component.back() == u'.' || component.back() == u' ') return false;
+    for (char16_t ch : component)
+        if (ch < 0x20 || std::u16string(u"<>:\"|?*").find(ch) != std::u16string::npos) return false;
+    return !IsReservedDeviceName(component);
+}
+
+}  // namespace
+
 CString EntryNameAsText(const char* name, BOOL isUtf8)
 {
     const std::string held = FromUtf16(ToUtf16(name, isUtf8 ? CODEPAGE_UTF8 : CODEPAGE_GBK), CODEPAGE_GB18030);
@@ -25,4 +53,18 @@ BOOL IsEntryNameInsideFolder(const char* name)
 BOOL IsFolderEntryName(const char* name)
 {
     return EndsWithCharacter(name, '/') || EndsWithCharacter(name, '\\');
+}
+
+BOOL CanWindowsHoldName(const char* name)
+{
+    // As characters: no second byte of a double-byte character counts as a separator.
+    const std::u16string characters = ToUtf16(name, CODEPAGE_GB18030);
+    size_t start = 0;
+    for (size_t at = 0;; ++at) {
+        if (at == characters.size() || characters[at] == u'/' || characters[at] == u'\\') {
+            if (!IsHoldableComponent(characters.substr(start, at - start))) return FALSE;
+            if (at == characters.size()) return TRUE;
+            start = at + 1;
+        }
+    }
 }

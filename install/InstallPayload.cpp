@@ -9,13 +9,14 @@
 #include "install/EntryName.h"
 #include "install/FilePause.h"
 #include "install/InstallNames.h"
+#include "install/PayloadCopy.h"
+#include "install/PayloadNames.h"
 #include "install/Registration.h"
 #include "install/UninstallScript.h"
 #include "res/resource.h"
 
 // Recorded for removal after the payload's files, whether or not they exist.
 static const char* const kRemovalNames[] = {"SpecsList.ini", "Optimize.ini", kUninstallScriptName};
-static const char kTempFilePrefix[] = "VD";
 static const DWORD kPauseAfterFileMs = 10;
 
 // Larger writes would have Windows lock all their pages at once, which it may refuse.
@@ -39,25 +40,6 @@ static HANDLE CreateTargetFile(const char* path)
     return ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Writes all bytes and closes; FALSE when the file cannot be created or written in full.
-static BOOL WriteWholeFile(const char* path, const void* bytes, DWORD size)
-{
-    HANDLE file = CreateTargetFile(path);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    BOOL wrote = WriteAll(file, static_cast<const BYTE*>(bytes), size);
-    BOOL closed = ::CloseHandle(file);
-    return wrote && closed;
-}
-
-BOOL ExtractResourceToFile(UINT resourceId, const CString& path)
-{
-    HMODULE module = ::GetModuleHandleA(nullptr);
-    HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(resourceId & 0xFFFF), "FILE");
-    if (!resource) return FALSE;
-    const void* bytes = ::LockResource(::LoadResource(module, resource));
-    return bytes && WriteWholeFile(path, bytes, ::SizeofResource(module, resource));
-}
-
 // Lets Windows see that the wizard is alive between two files, without taking input.
 static void ShowAlive()
 {
@@ -70,7 +52,7 @@ static void ShowAlive()
 // creates it, in the order of the page's progress protocol.
 class CEntryFileWriter : public CEntrySink {
 public:
-    CEntryFileWriter(CProgressPage& page, const CPayloadArchive& archive, short position)
+    CEntryFileWriter(CProgressPage& page, const CPayloadArchive& archive, int position)
         : m_page(page), m_archive(archive), m_position(position)
     {
     }
@@ -130,7 +112,7 @@ private:
 
     CProgressPage& m_page;
     const CPayloadArchive& m_archive;
-    short m_position;
+    int m_position;
     CString m_target;
     HANDLE m_file = INVALID_HANDLE_VALUE;
     BOOL m_bFolder = FALSE;
@@ -157,26 +139,34 @@ BOOL CProgressPage::RunInstallation()
         !WriteRegistryKeyLine(kUninstallKeyPath, product))
         return FALSE;
 
-    CString tempFolder, tempFile;
-    AfxGetTempPath(&tempFolder);
-    AfxGetTempFileName(tempFolder, kTempFilePrefix, &tempFile);
-    if (!ExtractResourceToFile(IDR_PAYLOAD, tempFile)) return FALSE;
+    // Declared first, so that the reader is closed before the copy it reads.
+    CPayloadCopy copy;
+    if (!copy.Create(IDR_PAYLOAD)) return FALSE;
 
     CPayloadArchive archive;
     archive.Close();
-    if (!archive.Open(tempFile)) return FALSE;
+    if (!archive.OpenDescriptor(copy.Descriptor())) return FALSE;
 
-    int count = archive.GetEntryCount();
+    const int count = archive.GetEntryCount();
     if (count < 0) {
         // A payload whose entries cannot be counted installs nothing: not a success.
         AfxMessageBox(archive.GetErrorText(), MB_OK, 0);
         return FALSE;
     }
-    const short entryCount = static_cast<short>(count);
-    m_progress.SetRange(0, entryCount);
+    // Names that cannot be written as they stand fail the run before its first file.
+    switch (CheckPayloadNames(archive, count, folder)) {
+    case NAMES_UNREADABLE:
+        AfxMessageBox(archive.GetErrorText(), MB_OK, 0);
+        return FALSE;
+    case NAMES_REFUSED:
+        return FALSE;
+    case NAMES_INSTALLABLE:
+        break;
+    }
+    m_progress.SetRange32(0, count);
     CFilePause pause(kPauseAfterFileMs);
 
-    for (short position = 0; position < entryCount; ++position) {
+    for (int position = 0; position < count; ++position) {
         CEntryFileWriter writer(*this, archive, position);
         if (!archive.ReadEntry(position, writer)) {
             if (writer.IsRefused()) return FALSE;
@@ -191,7 +181,7 @@ BOOL CProgressPage::RunInstallation()
     }
 
     archive.Close();
-    ::DeleteFileW(CWidePath(tempFile));
+    copy.Delete();
 
     for (const char* removalName : kRemovalNames)
         if (!WriteFileLine(folder, removalName)) return FALSE;

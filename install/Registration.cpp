@@ -17,6 +17,14 @@ namespace {
 // one table of every known id would come along with it.
 const CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// The "UninstallString" value: the uninstaller's path in the folder, in double quotation marks.
+CString UninstallCommand(const char* installFolder)
+{
+    CString command;
+    command.Format("\"%s%s\"", installFolder, kUninstallerName);
+    return command;
+}
+
 }  // namespace
 
 BOOL WriteLanguageValue(UINT codePage)
@@ -39,12 +47,15 @@ BOOL RegisterUninstallEntry()
     CString keyPath;
     keyPath.Format("%s\\%s", kUninstallKeyPath, theContext.productDisplayName);
     if (!key.Open(keyPath, TRUE)) return FALSE;
-    CString uninstallCommand;
-    uninstallCommand.Format("\"%s%s\"", static_cast<const char*>(theContext.installFolder), kUninstallerName);
     key.SetStringValue(kDisplayNameValue, theContext.productDisplayName);
-    key.SetStringValue(kUninstallStringValue, uninstallCommand);
+    key.SetStringValue(kUninstallStringValue, UninstallCommand(theContext.installFolder));
     key.Close();
     return TRUE;
+}
+
+BOOL UninstallEntryFits(const char* installFolder)
+{
+    return CRegistryKey::FitsStringValue(UninstallCommand(installFolder));
 }
 
 BOOL CreateShortcuts()

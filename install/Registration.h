@@ -12,6 +12,9 @@ BOOL WriteLanguageValue(UINT codePage);
 // Writes "DisplayName" and the quoted uninstaller path "UninstallString" into the
 // product's Uninstall key; FALSE only when that key cannot be created or opened.
 BOOL RegisterUninstallEntry();
+// Whether the uninstall command of an installation into the folder (ending in a
+// backslash) fits a registry value, so that the entry can uninstall.
+BOOL UninstallEntryFits(const char* installFolder);
 
 // Looks a shell folder (CSIDL_PROGRAMS, CSIDL_DESKTOPDIRECTORY) up, as the program's
 // 8-bit path; FALSE when it cannot be had.

@@ -61,7 +61,7 @@ LONG CRegistryKey::Close()
 
 BOOL CRegistryKey::SetStringValue(CString name, CString value)
 {
-    if (value.GetLength() > MAX_STRING_VALUE_LENGTH) return FALSE;
+    if (!FitsStringValue(value)) return FALSE;
     const CWidePath text(value);
     const LONG result = RegSetValueExW(m_hKey, CWidePath(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(
                                            static_cast<LPCWSTR>(text)),

@@ -10,6 +10,8 @@ class CRegistryKey {
 public:
     // The longest string value accepted: values pass through a buffer of 256 bytes.
     static const int MAX_STRING_VALUE_LENGTH = 254;
+    // Whether SetStringValue takes the value.
+    static BOOL FitsStringValue(const CString& value) { return value.GetLength() <= MAX_STRING_VALUE_LENGTH; }
 
     CRegistryKey() = default;
     // Reset, then releases the current key if there is one.

@@ -163,6 +163,36 @@ TEST_F(DestinationPageTest, FolderWhoseScriptCannotBeOpenedIsRefusedBeforeAnyFil
     run.CancelAndQuit();
 }
 
+TEST_F(DestinationPageTest, FolderWhoseInstallationCouldNotCompleteIsRefusedBeforeAnythingIsMade)
+{
+    std::string deep = "E:\\Rules";
+    while (deep.size() < 317) deep += "\\level-abcdefgh";
+    deep.resize(317);
+    // From 239 bytes on, the quoted uninstaller path no longer fits a registry value.
+    const std::string base = "E:\\Rules\\";
+    const std::string registryLimit = base + std::string(239 - base.size(), 'u');
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "E:\\Rules\\level-abcdefgh"},
+        {registryLimit, registryLimit},
+    };
+
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ToDestination());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.size());
+        MessageBoxSeen box = NextExpectingMessage(c.first, IDOK);
+        EXPECT_EQ(expected::kInvalidPath, box.text);
+        EXPECT_TRUE(ui.NoMessageBox());
+        EXPECT_TRUE(ui.PageControl(IDC_PATH_EDIT)) << "the destination page must stay";
+        EXPECT_FALSE(FolderExists(c.second)) << "nothing is created";
+    }
+    // One byte less fits: the usual question follows.
+    std::string fits = registryLimit.substr(0, registryLimit.size() - 1);
+    MessageBoxSeen box = NextExpectingMessage(fits, IDNO);
+    EXPECT_EQ(fits + "\n\n" + expected::kPathMissingQuestion, box.text);
+    run.CancelAndQuit();
+}
+
 TEST_F(DestinationPageTest, SecondInstallationReplacesAReadOnlyScript)
 {
     InstallInto("E:\\Rules", "E:\\Rules\\");

@@ -133,6 +133,105 @@ TEST_F(FailurePathTest, ScriptIsCompleteOnDiskWhileTheFinishPageShows)
               script);
 }
 
+struct RefusedPayload {
+    const char* what;
+    std::vector<std::string> names;  // after a first file that is fine
+};
+
+TEST_F(FailurePathTest, NamesWindowsCannotHoldFailTheRunBeforeAnyFile)
+{
+    const RefusedPayload cases[] = {
+        {"device name", {"NUL"}},
+        {"device name with an extension", {"aux.txt"}},
+        {"device name as a folder", {"docs/com1/readme.txt"}},
+        {"device name in any case", {"Lpt9.log"}},
+        {"trailing dot", {"b.txt."}},
+        {"trailing space", {"c "}},
+        {"folder with a trailing dot", {"docs./x.txt"}},
+        {"forbidden character", {"a|b.txt"}},
+        {"wildcard", {"what?.txt"}},
+        {"control character", {"tab\tname.txt"}},
+        {"names equal but for case", {"later.txt", "LATER.TXT"}},
+        {"names equal but for case and slash", {"docs/x.txt", "DOCS\\X.txt"}},
+        {"the same name twice", {"twice.txt", "twice.txt"}},
+    };
+    for (const RefusedPayload& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<fixtures::ZipEntry> entries = {{"first.txt", "fine"}};
+        for (const std::string& name : c.names) entries.push_back({name, "refused"});
+        RunInto(SetupWithPayload("refused", fixtures::MakeZip(entries).bytes));
+        ExpectSetupFailed();
+        EXPECT_FALSE(FileExists(std::string(kFolder) + "first.txt")) << "nothing of the payload is written";
+        EXPECT_EQ(4u, Script().size()) << "the registry lines only";
+    }
+}
+
+TEST_F(FailurePathTest, FolderTooLongForThePayloadsLongestNameIsRefusedOnItsPage)
+{
+    // Folder and name make MAX_PATH characters: one more than a path can hold.
+    const std::string longName(MAX_PATH - strlen(kFolder), 'n');
+    RunInto(SetupWithPayload("long-name", fixtures::MakeZip({{"first.txt", "fine"}, {longName, "long"}}).bytes));
+    MessageBoxSeen box = m_run->ui.WaitForMessageBox(kStepTimeoutMs);
+    EXPECT_EQ(expected::kInvalidPath, box.text);
+    ASSERT_TRUE(m_run->ui.Answer(box, IDOK));
+    EXPECT_TRUE(m_run->ui.PageControl(IDC_PATH_EDIT)) << "the destination page stays";
+    EXPECT_FALSE(FileExists(std::string(kFolder) + "uninstall.ini")) << "nothing is made in the folder";
+
+    // One character shorter fits.
+    m_run->CancelAndQuit();
+    RunInto(SetupWithPayload("long-name", fixtures::MakeZip({{longName.substr(1), "long"}}).bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    EXPECT_TRUE(FileExists(std::string(kFolder) + longName.substr(1)));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    EXPECT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+}
+
+TEST_F(FailurePathTest, EntryCountBeyondSixteenBitsInstallsEveryFile)
+{
+    // Folder entries get no pause, so that the run takes seconds.
+    const int kEntries = 32768;
+    std::vector<fixtures::ZipEntry> entries = {{"first.txt", "first"}};
+    for (int i = 1; i < kEntries - 1; ++i) entries.push_back({"d" + std::to_string(i) + "/", "", false});
+    entries.push_back({"last.txt", "last"});
+    RunInto(SetupWithPayload("count", fixtures::MakeZip(entries).bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(120000));
+
+    HWND progressPage = ::FindWindowExA(m_run->ui.Frame(), nullptr, "#32770", nullptr);
+    while (progressPage && !::GetDlgItem(progressPage, IDC_PROGRESS))
+        progressPage = ::FindWindowExA(m_run->ui.Frame(), progressPage, "#32770", nullptr);
+    ASSERT_TRUE(progressPage);
+    HWND bar = ::GetDlgItem(progressPage, IDC_PROGRESS);
+    EXPECT_EQ(kEntries, ::SendMessageA(bar, PBM_GETRANGE, FALSE, 0)) << "the range holds every entry";
+    EXPECT_EQ(kEntries - 1, ::SendMessageA(bar, PBM_GETPOS, 0, 0)) << "the bar rests at the last file";
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+
+    std::string first, last;
+    EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "first.txt", &first));
+    EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "last.txt", &last));
+    EXPECT_EQ("first", first);
+    EXPECT_EQ("last", last);
+}
+
+TEST_F(FailurePathTest, DoubleByteNameEndingInByte5CIsAFile)
+{
+    // 誠 is D5 5C in code page 936: the name ends in that character, not in a backslash.
+    const std::string sincere = "docs/\xD5\x5C";
+    ::CreateDirectoryA((std::string(kFolder) + "docs").c_str(), nullptr);
+    RunInto(SetupWithPayload("gbk", fixtures::MakeZip({{"docs/", ""}, {sincere, "sincere"}}).bytes));
+    ASSERT_TRUE(m_run->WaitForFinishPage(60000));
+    UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
+    ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+
+    std::string installed;
+    EXPECT_TRUE(ReadFileBytes(std::string(kFolder) + "docs\\\xD5\x5C", &installed));
+    EXPECT_EQ("sincere", installed);
+    std::string script;
+    ASSERT_TRUE(ReadFileBytes(std::string(kFolder) + "uninstall.ini", &script));
+    EXPECT_EQ(ExpectedScript(kFolder, {sincere}), script);
+}
+
 TEST_F(FailurePathTest, EmptyArchiveInstallsNothingAndStillRegisters)
 {
     RunInto(SetupWithPayload("empty", fixtures::MakeZip({}).bytes));

@@ -198,6 +198,8 @@ TEST(FolderPathTest, ExactlyOneBackslashEndsTheFolder)
         {"C:\\Users\\user\\Start Menu\\Programs", "C:\\Users\\user\\Start Menu\\Programs\\"},
         {"C:\\Users\\user\\Start Menu\\Programs\\", "C:\\Users\\user\\Start Menu\\Programs\\"},
         {"C:\\", "C:\\"},
+        // A last character whose second byte is 5C (誠) is no backslash.
+        {"C:\\Users\\\xD5\x5C", "C:\\Users\\\xD5\x5C\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

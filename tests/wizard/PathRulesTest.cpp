@@ -79,6 +79,32 @@ TEST(EntryName, StaysInsideTheInstallFolder)
     for (const auto& c : cases) EXPECT_EQ(c.second, IsEntryNameInsideFolder(c.first) == TRUE) << c.first;
 }
 
+struct NameCase {
+    const char* name;
+    bool holdable;
+};
+
+TEST(EntryName, WindowsCanHoldItAsItStands)
+{
+    const NameCase cases[] = {
+        {"readme.txt", true},           {"docs/readme.txt", true},     {"a.b.c", true},
+        {"CONSOLE.txt", true},          {"com10", true},               {"lpt0.txt", true},
+        {"xcon", true},                 {"NULL", true},                {"auxiliary/x", true},
+        {" lead", true},                {"docs\\\xD5\x5C", true},   // 誠: its second byte is 5C
+        {"\xC7\xE0\xBA\xCC.txt", true},
+        {"CON", false},                 {"con", false},                {"NUL", false},
+        {"aux.txt", false},             {"Prn.log.gz", false},         {"COM1", false},
+        {"com9.dat", false},            {"LPT1", false},               {"lpt5.txt", false},
+        {"docs/nul/readme.txt", false}, {"AUX /x", false},             {"con .txt", false},
+        {"b.txt.", false},              {"c ", false},                 {"dir./x", false},
+        {"dir /x", false},              {".", false},                  {"a<b", false},
+        {"a>b", false},                 {"a\"b", false},              {"a|b", false},
+        {"a?b", false},                 {"a*b", false},                {"tab\tname", false},
+        {"line\x01", false},           {"a//b", false},               {"", false},
+    };
+    for (const NameCase& c : cases) EXPECT_EQ(c.holdable, CanWindowsHoldName(c.name) == TRUE) << c.name;
+}
+
 TEST(EntryName, IsHeldAsGb18030FromUtf8OrCodePage936)
 {
     const struct {

@@ -18,7 +18,7 @@
 namespace {
 
 struct Recorded {
-    std::vector<LPARAM> ranges;
+    std::vector<std::pair<WPARAM, LPARAM>> ranges;
     std::vector<WPARAM> positions;
     std::vector<std::string> labels;
     int ticks = 0;
@@ -29,7 +29,7 @@ WNDPROC theBarProc, theLabelProc;
 
 LRESULT CALLBACK RecordBar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == PBM_SETRANGE) theRecord.ranges.push_back(lParam);
+    if (message == PBM_SETRANGE || message == PBM_SETRANGE32) theRecord.ranges.push_back({wParam, lParam});
     if (message == PBM_SETPOS) theRecord.positions.push_back(wParam);
     return ::CallWindowProcA(theBarProc, hwnd, message, wParam, lParam);
 }
@@ -108,7 +108,8 @@ TEST(ProgressPageTest, StartsOnTheSecondTickAndFollowsTheRunFileByFile)
     EXPECT_EQ(&after, sheet.GetCurrentPage()) << "a successful run moves on to the finish page";
     EXPECT_EQ(2, theRecord.ticks) << "the run stops its timer on the second tick";
     EXPECT_EQ(0, theRecord.rangesAtFirstTickEnd) << "the run never starts on the first tick";
-    EXPECT_EQ(std::vector<LPARAM>{MAKELPARAM(0, 4)}, theRecord.ranges);
+    // The 32-bit form: bounds 0 and 4 as they stand.
+    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{0, 4}}), theRecord.ranges);
     EXPECT_EQ((std::vector<WPARAM>{0, 1, 2, 3}), theRecord.positions);
     const std::vector<std::string> labels = {
         "Copy File:" + folder + "SpecsList.ini", "Copy File:" + folder + "Optimization.dll",

@@ -6,6 +6,7 @@
 #include "framework/CWinApp.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
+#include "install/PayloadNames.h"
 #include "install/Registration.h"
 #include "install/UninstallScript.h"
 #include "install/UninstallScriptFile.h"
@@ -106,6 +107,9 @@ int CDestinationPage::GetNextPage()
     CString folder;
     if (!NormalizeFolderText(GetDlgItemText(IDC_PATH_EDIT), &folder))
         return RefusePath(theContext.slots[SLOT_INVALID_PATH]);
+    // Refused before anything is created: a folder whose paths would be too long, or
+    // whose uninstall entry could not hold its command, cannot be installed in full.
+    if (!InstallationFitsFolder(folder + "\\")) return RefusePath(theContext.slots[SLOT_INVALID_PATH]);
 
     FolderState state = StateOf(folder);
     if (state == FOLDER_IS_FILE) return RefusePath(theContext.slots[SLOT_INVALID_PATH]);

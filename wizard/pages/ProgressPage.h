@@ -33,7 +33,3 @@ private:
     int m_nTicks = 0;
     int m_nDrawnPixels = -1;  // the bar's filled width when it was last drawn
 };
-
-// Writes the bytes of a "FILE" resource of this program to a file; FALSE when the
-// resource is missing or the file cannot be written in full.
-BOOL ExtractResourceToFile(UINT resourceId, const CString& path);
