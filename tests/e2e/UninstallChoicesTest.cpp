@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "tests/driver/WideText.h"
+
 namespace {
 
 const char kLeftItemsStart[] = "Uninstall finished. These stay on the computer:";
@@ -34,7 +36,7 @@ std::string Script(const std::string& folder)
 class HeldFile {
 public:
     explicit HeldFile(const std::string& path)
-        : m_file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+        : m_file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))
     {
         EXPECT_NE(INVALID_HANDLE_VALUE, m_file) << path;
     }
@@ -87,7 +89,7 @@ TEST_F(UninstallChoicesTest, FoldersWithTheUsersFilesAskEachOfTheThreeAnswers)
         SCOPED_TRACE(c.name);
         RemoveInstallation(ProposedFolder());
         Install();
-        ::CreateDirectoryA((folder + "My Plans").c_str(), nullptr);
+        ::CreateDirectoryW(Wide(folder + "My Plans").c_str(), nullptr);
         WriteFileBytes(folder + "My Plans\\plan.txt", "the user's");
         WriteFileBytes(GroupFolder() + "\\notes.txt", "the user's");
 
@@ -314,7 +316,7 @@ TEST_F(UninstallChoicesTest, AMissingScriptIsReportedAndNothingIsRemoved)
 {
     Install();
     const std::string folder = ProposedFolder() + "\\";
-    ASSERT_TRUE(::DeleteFileA((folder + "uninstall.ini").c_str()));
+    ASSERT_TRUE(::DeleteFileW(Wide(folder + "uninstall.ini").c_str()));
 
     UninstallRun uninstall;
     MessageBoxSeen box = uninstall.Start(RegisteredUninstallCommand());
@@ -334,7 +336,7 @@ TEST_F(UninstallChoicesTest, ALongRunKeepsAnswering)
     Install();
     const std::string folder = ProposedFolder() + "\\";
     const std::string data = folder + "Data";
-    ::CreateDirectoryA(data.c_str(), nullptr);
+    ::CreateDirectoryW(Wide(data).c_str(), nullptr);
     std::vector<std::string> lines = Lines(Script(folder));
     const auto folderLine = std::find(lines.begin(), lines.end(), "U0," + ProposedFolder() + ",0");
     ASSERT_NE(lines.end(), folderLine);

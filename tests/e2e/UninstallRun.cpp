@@ -1,5 +1,6 @@
 #include "tests/e2e/UninstallRun.h"
 
+#include "tests/driver/WideText.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
 
@@ -117,19 +118,20 @@ const char kPendingRenames[] = "PendingFileRenameOperations";
 
 std::string PendingRenames()
 {
-    std::string data;
+    std::wstring data;
     HKEY key;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return data;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+    const std::wstring name = Wide(kPendingRenames);
     DWORD size = 0;
-    if (::RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
-        data.resize(size);
-        if (::RegQueryValueExA(key, kPendingRenames, nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+        data.resize(size / sizeof(wchar_t));
+        if (::RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
             ERROR_SUCCESS)
             size = 0;
-        data.resize(size);
+        data.resize(size / sizeof(wchar_t));
     }
     ::RegCloseKey(key);
-    return data;
+    return Narrow(data);
 }
 
 // Pairs of names: the file, then its new name (empty for a removal).
@@ -170,7 +172,8 @@ void ForgetRemovalsAtRestartBelow(const std::string& folder)
     kept += '\0';
     HKEY key;
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    ::RegSetValueExA(key, kPendingRenames, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
-                     static_cast<DWORD>(kept.size()));
+    const std::wstring wide = Wide(kept);
+    ::RegSetValueExW(key, Wide(kPendingRenames).c_str(), 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(wide.data()),
+                     static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
     ::RegCloseKey(key);
 }
