@@ -80,6 +80,28 @@ void PutEndRecord(std::string& out, uint16_t count, uint32_t centralSize, uint32
     Put16(out, 0);  // comment length
 }
 
+// For more entries than the end record counts: a ZIP64 end record at the current
+// end of out, its locator, and an end record that points to them.
+void PutZip64End(std::string& out, uint64_t count, uint64_t centralSize, uint64_t centralOffset)
+{
+    uint64_t recordOffset = out.size();
+    Put32(out, 0x06064b50);  // ZIP64 end record
+    Put64(out, 44);          // size of the rest of the record
+    Put16(out, 45);
+    Put16(out, 45);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put64(out, count);
+    Put64(out, count);
+    Put64(out, centralSize);
+    Put64(out, centralOffset);
+    Put32(out, 0x07064b50);  // its locator
+    Put32(out, 0);
+    Put64(out, recordOffset);
+    Put32(out, 1);
+    PutEndRecord(out, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+}
+
 }  // namespace
 
 ZipImage MakeZip(const std::vector<ZipEntry>& entries)
@@ -137,8 +159,11 @@ ZipImage MakeZip(const std::vector<ZipEntry>& entries)
     for (size_t& at : zip.centralHeaders)
         at += centralOffset;
     zip.bytes += central;
-    PutEndRecord(zip.bytes, static_cast<uint16_t>(entries.size()), static_cast<uint32_t>(central.size()),
-                 static_cast<uint32_t>(centralOffset));
+    if (entries.size() > 0xFFFF)
+        PutZip64End(zip.bytes, entries.size(), central.size(), centralOffset);
+    else
+        PutEndRecord(zip.bytes, static_cast<uint16_t>(entries.size()), static_cast<uint32_t>(central.size()),
+                     static_cast<uint32_t>(centralOffset));
     return zip;
 }
 
@@ -164,22 +189,7 @@ std::string MakeZip64WithCount(uint64_t count)
 {
     // minizip takes an end record at offset 0 for none, so some bytes come first.
     std::string out = "prefix..";
-    uint64_t recordOffset = out.size();
-    Put32(out, 0x06064b50);  // ZIP64 end record
-    Put64(out, 44);          // size of the rest of the record
-    Put16(out, 45);
-    Put16(out, 45);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put64(out, count);
-    Put64(out, count);
-    Put64(out, 0);  // central directory size
-    Put64(out, 0);  // central directory offset
-    Put32(out, 0x07064b50);  // its locator
-    Put32(out, 0);
-    Put64(out, recordOffset);
-    Put32(out, 1);
-    PutEndRecord(out, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    PutZip64End(out, count, 0, 0);
     return out;
 }
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
         if (arg.rfind("--screens=", 0) == 0) theOptions.screens = WindowsPath(arg.substr(10));
         if (arg.rfind("--payload=", 0) == 0) theOptions.payloadDir = WindowsPath(arg.substr(10));
         if (arg.rfind("--work=", 0) == 0) theOptions.workDir = WindowsPath(arg.substr(7));
+        if (arg.rfind("--tamperer=", 0) == 0) theOptions.tamperer = WindowsPath(arg.substr(11));
     }
     if (theOptions.setupExe.empty()) {
         fprintf(stderr, "usage: %s --setup=<setup.exe> [--screens=<folder>] [--payload=<folder>] [--work=<folder>]\n", argv[0]);

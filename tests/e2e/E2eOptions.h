@@ -10,6 +10,7 @@ struct E2eOptions {
     std::string screens;
     std::string payloadDir;  // the payload's files as the build packed them
     std::string workDir;     // for the tests' own copies of setup.exe
+    std::string tamperer;    // the program that tries to change the temporary payload copy
 };
 
 extern E2eOptions theOptions;
