@@ -1,6 +1,6 @@
 // The installation run: registration, the payload's files, their script lines and
-// the shortcuts, synchronously on the progress page.
-#include "wizard/pages/ProgressPage.h"
+// the shortcuts, synchronously on the user-interface thread.
+#include "install/InstallProgress.h"
 
 #include "app/InstallContext.h"
 #include "archive/PayloadArchive.h"
@@ -52,7 +52,7 @@ static void ShowAlive()
 // creates it, in the order of the page's progress protocol.
 class CEntryFileWriter : public CEntrySink {
 public:
-    CEntryFileWriter(CProgressPage& page, const CPayloadArchive& archive, int position)
+    CEntryFileWriter(IInstallProgress& page, const CPayloadArchive& archive, int position)
         : m_page(page), m_archive(archive), m_position(position)
     {
     }
@@ -110,7 +110,7 @@ private:
         return FALSE;
     }
 
-    CProgressPage& m_page;
+    IInstallProgress& m_page;
     const CPayloadArchive& m_archive;
     int m_position;
     CString m_target;
@@ -119,18 +119,8 @@ private:
     BOOL m_bRefused = FALSE;
 };
 
-// The script is the only record for removal: it is on the disk before the finish page
-// shows, and a run whose script lost a line has failed.
-BOOL CProgressPage::InstallPayload()
+static BOOL RunInstallation(IInstallProgress& progress)
 {
-    BOOL installed = RunInstallation();
-    BOOL recorded = FlushUninstallScript();
-    return installed && recorded;
-}
-
-BOOL CProgressPage::RunInstallation()
-{
-    KillTimer(IDT_PROGRESS_START);
     const char* product = theContext.productDisplayName;
     const CString& folder = theContext.installFolder;
 
@@ -163,11 +153,11 @@ BOOL CProgressPage::RunInstallation()
     case NAMES_INSTALLABLE:
         break;
     }
-    m_progress.SetRange32(0, count);
+    progress.SetEntryCount(count);
     CFilePause pause(kPauseAfterFileMs);
 
     for (int position = 0; position < count; ++position) {
-        CEntryFileWriter writer(*this, archive, position);
+        CEntryFileWriter writer(progress, archive, position);
         if (!archive.ReadEntry(position, writer)) {
             if (writer.IsRefused()) return FALSE;
             writer.Discard();
@@ -187,7 +177,16 @@ BOOL CProgressPage::RunInstallation()
         if (!WriteFileLine(folder, removalName)) return FALSE;
     if (!WriteFolderLine(folder.Left(folder.GetLength() - 1))) return FALSE;
 
-    ShowFileLabel(theContext.slots[SLOT_CREATING_LINKS]);
+    progress.ShowFileLabel(theContext.slots[SLOT_CREATING_LINKS]);
     CreateShortcuts();
     return TRUE;
+}
+
+// The script is the only record for removal: it is on the disk before the finish page
+// shows, and a run whose script lost a line has failed.
+BOOL InstallPayload(IInstallProgress& progress)
+{
+    BOOL installed = RunInstallation(progress);
+    BOOL recorded = FlushUninstallScript();
+    return installed && recorded;
 }

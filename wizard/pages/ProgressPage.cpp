@@ -55,6 +55,17 @@ BOOL CProgressPage::OnTimer(UINT_PTR)
     return FALSE;
 }
 
+BOOL CProgressPage::InstallPayload()
+{
+    KillTimer(IDT_PROGRESS_START);
+    return ::InstallPayload(*this);
+}
+
+void CProgressPage::SetEntryCount(int count)
+{
+    m_progress.SetRange32(0, count);
+}
+
 void CProgressPage::ShowFileLabel(const char* text)
 {
     SetDlgItemText(IDC_FILE_LABEL, text);

@@ -4,9 +4,10 @@
 
 #include "controls/StyledLabel.h"
 #include "framework/Controls.h"
+#include "install/InstallProgress.h"
 #include "wizard/WizardPage.h"
 
-class CProgressPage : public CWizardPage {
+class CProgressPage : public CWizardPage, private IInstallProgress {
 public:
     CProgressPage();
     BOOL OnInitDialog() override;
@@ -19,14 +20,9 @@ protected:
     BOOL OnTimer(UINT_PTR id) override;
 
 private:
-    // The run's writer of one entry shows its file on the page.
-    friend class CEntryFileWriter;
-
-    // The run's steps; InstallPayload adds the script's flush to the disk.
-    BOOL RunInstallation();
-    // Shows a text in the file-name label at once, although the run blocks the thread.
-    void ShowFileLabel(const char* text);
-    void ShowPosition(int position);
+    void SetEntryCount(int count) override;
+    void ShowPosition(int position) override;
+    void ShowFileLabel(const char* text) override;
 
     CProgressCtrl m_progress;
     CStyledLabel m_title;
