@@ -8,8 +8,9 @@ and then, round by round, installs it with both in the same Wine prefix and unpa
 it with the native unzip beside them, the order of the three turning each round.
 Every installed file is compared with the payload. It reports medians and
 min-max of the install phase, the ratios, the peak memory (resident and private),
-the start-up to the first page and the measured mean pause after a file, prints
-the table and writes it to build/bench-install/results.md.
+the start-up to the first page, the uninstall time of both (each payload carries
+this tree's uninstall.exe) and the measured mean pause after a file, prints the
+table and writes it to build/bench-install/results.md.
 """
 import argparse
 import filecmp
@@ -26,6 +27,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "bench-install")
 DRIVE_D = os.environ.get("SETUP_DRIVE_D", os.path.join(WORK, "drive-d"))
 BENCH_WALK = os.path.join(ROOT, "build", "win", "bench", "install", "bench_walk.exe")
+UNINSTALLER = os.path.join(ROOT, "build", "win", "uninstall", "uninstall.exe")
+PEER_UNINSTALLER = "uninstall-peer.exe"
 SEED = 20261218
 MIB = 1 << 20
 KIB = 1 << 10
@@ -100,6 +103,15 @@ def make_payload(name, groups):
     return files, zip_path
 
 
+def add_uninstaller(files, zip_path):
+    """The product carries the uninstaller of this tree, as a real payload does."""
+    packed = os.path.join(files, "uninstall.exe")
+    if os.path.exists(packed) and filecmp.cmp(UNINSTALLER, packed, shallow=False):
+        return
+    shutil.copyfile(UNINSTALLER, packed)
+    subprocess.run(["zip", "-q", "-X", "-D", "-6", zip_path, "uninstall.exe"], cwd=files, check=True)
+
+
 def build_setup(name, zip_path):
     """setup.exe with this payload, from this tree (the payload build setting)."""
     build, out = os.path.join(WORK, "build-" + name), os.path.join(WORK, "out-" + name)
@@ -118,9 +130,13 @@ def build_peer(name, files):
     """A plain NSIS installer of the same files: one section, an uninstaller, silent mode."""
     exe = os.path.join(WORK, f"peer-{name}.exe")
     script = os.path.join(WORK, f"peer-{name}.nsi")
-    if os.path.exists(exe) and os.path.getmtime(exe) > os.path.getmtime(os.path.join(files, "..", ".done")):
+    newest_input = max(os.path.getmtime(os.path.join(files, "..", ".done")),
+                       os.path.getmtime(os.path.join(files, "uninstall.exe")))
+    if os.path.exists(exe) and os.path.getmtime(exe) > newest_input:
         return exe
     log(f"building the NSIS installer of {name}")
+    # One Delete per file, as an installer maker writes them.
+    deletes = "".join(f'  Delete "$INSTDIR\\{entry}"\n' for entry in sorted(os.listdir(files)))
     with open(script, "w") as nsi:
         nsi.write(f"""Unicode true
 SetCompressor zlib
@@ -134,12 +150,11 @@ UninstPage uninstConfirm
 UninstPage instfiles
 Section
   SetOutPath "$INSTDIR"
-  File "{files}/*.dat"
-  WriteUninstaller "$INSTDIR\\uninstall-peer.exe"
+  File "{files}/*"
+  WriteUninstaller "$INSTDIR\\{PEER_UNINSTALLER}"
 SectionEnd
 Section "Uninstall"
-  Delete "$INSTDIR\\*.dat"
-  Delete "$INSTDIR\\uninstall-peer.exe"
+{deletes}  Delete "$INSTDIR\\{PEER_UNINSTALLER}"
   RMDir "$INSTDIR"
 SectionEnd
 """)
@@ -234,11 +249,17 @@ def target(kind, name, round_number):
 
 def run_setup(exe, name, files, round_number):
     folder = target("setup", name, round_number)
+    installed = os.path.join(DRIVE_D, "bench", folder)
     with MemoryWatch(exe) as memory:
         values = wine("setup", exe, f"D:\\bench\\{folder}")
-    problem = same_files(files, os.path.join(DRIVE_D, "bench", folder))
-    shutil.rmtree(os.path.join(DRIVE_D, "bench", folder), ignore_errors=True)
+    problem = same_files(files, installed)
+    if not problem:
+        uninstall_ms = wine("uninstall")["uninstall_ms"]
+        if os.path.exists(installed):
+            problem = f"the uninstaller left {installed}: {sorted(os.listdir(installed))[:5]}"
+    shutil.rmtree(installed, ignore_errors=True)
     return {"s": values["install_ms"] / 1000, "startup_ms": values["startup_ms"],
+            "uninstall_s": None if problem else uninstall_ms / 1000,
             "resident": memory.resident_kb / 1024, "private": memory.private_kb / 1024, "problem": problem}
 
 
@@ -246,10 +267,19 @@ def run_peer(exe, name, files, round_number):
     folder = target("peer", name, round_number)
     with MemoryWatch(exe) as memory:
         values = wine("run", exe, "/S", f"/D=D:\\bench\\{folder}")
-    problem = same_files(files, os.path.join(DRIVE_D, "bench", folder))
-    shutil.rmtree(os.path.join(DRIVE_D, "bench", folder), ignore_errors=True)
+    installed = os.path.join(DRIVE_D, "bench", folder)
+    problem = same_files(files, installed)
+    if not problem:
+        # In place (_?=), so that the run is the one that removes the files and is timed.
+        uninstall_ms = wine("run", f"D:\\bench\\{folder}\\{PEER_UNINSTALLER}", "/S",
+                            f"_?=D:\\bench\\{folder}")["run_ms"]
+        left = [f for f in os.listdir(installed) if f != PEER_UNINSTALLER]
+        if left:
+            problem = f"the peer's uninstaller left {left[:5]}"
+    shutil.rmtree(installed, ignore_errors=True)
     first = wine("first-window", exe)
     return {"s": values["run_ms"] / 1000, "startup_ms": first["startup_ms"],
+            "uninstall_s": None if problem else uninstall_ms / 1000,
             "resident": memory.resident_kb / 1024, "private": memory.private_kb / 1024, "problem": problem}
 
 
@@ -293,6 +323,7 @@ def main():
     prepared = []
     for name, description, groups in chosen:
         files, zip_path = make_payload(name, groups)
+        add_uninstaller(files, zip_path)
         count = len(os.listdir(files))
         size = sum(os.path.getsize(os.path.join(files, f)) for f in os.listdir(files))
         log(f"building setup.exe for {name}")
@@ -329,8 +360,8 @@ def main():
              f"({'high-resolution timer' if high_resolution else 'Sleep'}).", "",
              "| payload | files | MB (zip) | setup | setup − pauses | peer | unzip | setup / peer "
              "| (setup − pauses) / peer | setup / unzip | peak MB setup res/priv | peak MB peer res/priv "
-             "| start-up ms setup / peer |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "| start-up ms setup / peer | uninstall s setup / peer |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     goals = []
     for name, description, files, zip_path, count, size, _, _ in prepared:
         r = results[name]
@@ -344,23 +375,26 @@ def main():
         memory = lambda k, key: max(x[key] for x in r[k])
         start_setup = m([x["startup_ms"] for x in r["setup"]])
         start_peer = m([x["startup_ms"] for x in r["peer"]])
+        uninstall_setup = m([x["uninstall_s"] for x in r["setup"]])
+        uninstall_peer = m([x["uninstall_s"] for x in r["peer"]])
         lines.append(
             f"| {description} | {count} | {size / 1e6:.1f} ({os.path.getsize(zip_path) / 1e6:.1f}) "
             f"| {spread(setup)} | {spread(without)} | {spread(peer)} | {spread(unzip)} | {ratio:.2f} "
             f"| {ratio_without:.2f} | {ratio_unzip:.2f} "
             f"| {memory('setup', 'resident'):.1f} / {memory('setup', 'private'):.1f} "
             f"| {memory('peer', 'resident'):.1f} / {memory('peer', 'private'):.1f} "
-            f"| {start_setup:.0f} / {start_peer:.0f} |")
+            f"| {start_setup:.0f} / {start_peer:.0f} | {uninstall_setup:.2f} / {uninstall_peer:.2f} |")
         private_margin = memory("setup", "private") - memory("peer", "private")
         goals.append(f"{name}: peak private {private_margin:+.1f} MB against the peer (goal <= +16)")
         goals.append(f"{name}: start-up {start_setup - start_peer:+.0f} ms against the peer (goal <= +50)")
         if name == "3000-small":
             goals.append(f"{name}: (setup - pauses) / peer {ratio_without:.2f} (goal <= 1.0)")
+            goals.append(f"{name}: uninstall {uninstall_setup:.2f} s against the install minus pauses "
+                         f"{m(without):.2f} s (goal: not longer)")
         if name == "40-large":
             goals.append(f"{name}: setup / peer {ratio:.2f} (goal <= 0.8), setup / unzip {ratio_unzip:.2f} "
                          "(goal <= 1.3)")
     lines += ["", "Goals:"] + [f"- {g}" for g in goals]
-    lines.append("- uninstall: not timed; the payloads carry no uninstall.exe")
     text = "\n".join(lines) + "\n"
     print("\n" + text)
     with open(os.path.join(WORK, "results.md"), "w") as out:

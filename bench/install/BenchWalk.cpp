@@ -3,6 +3,8 @@
 //   bench_walk setup <setup.exe> <folder>   start-up to the licence page, and the
 //                                           installation from Yes on the create-folder
 //                                           question to the finish page
+//   bench_walk uninstall                    the registered uninstaller, from Yes on its
+//                                           question to its result window
 //   bench_walk run <program> [arguments]    a silent run from start to exit
 //   bench_walk first-window <program>       start-up to its first window, then ends it
 //   bench_walk pause <count>                the mean length of the pause after a file
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/InstallContext.h"
 #include "install/FilePause.h"
 #include "res/resource.h"
 #include "tests/driver/UiDriver.h"
@@ -116,6 +119,46 @@ static int Setup(const std::string& setupExe, const std::string& folder)
     return process.WaitForExit(kStepTimeoutMs) == 0 ? 0 : Fail("setup.exe did not end");
 }
 
+// Polls finely for the window of the copy that removes the files: the result, or the
+// question about a folder that holds more than the installation made.
+static HWND WaitForUninstallEnd(UiDriver& ui, const SetupProcess& copy, DWORD timeoutMs, BOOL& askedAboutFolder)
+{
+    double start = NowMs();
+    for (;;) {
+        if (HWND result = ui.WaitForWindowWith(IDC_RESULT_TEXT, 0)) return result;
+        askedAboutFolder = ui.WaitForWindowWith(IDC_FOLDER_KEEP, 0) != nullptr;
+        if (askedAboutFolder || NowMs() - start > timeoutMs || !copy.IsRunning()) return nullptr;
+        ::Sleep(kPollMs);
+    }
+}
+
+static int Uninstall()
+{
+    std::string command = RegisteredUninstallCommand(kProductDisplayName);
+    if (command.empty()) return Fail("no registered uninstaller");
+    SetupProcess first;
+    if (!first.StartCommand(command)) return Fail("cannot start the uninstaller");
+    UiDriver firstUi(first.Id());
+    MessageBoxSeen question = firstUi.WaitForMessageBox(kFirstWindowTimeoutMs);
+    if (!question.window) return Fail("the uninstaller asked nothing");
+    double clicked = NowMs();
+    if (!firstUi.Answer(question, IDYES)) return Fail("the question stayed");
+    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE) return Fail("the first uninstaller did not end");
+
+    SetupProcess copy;
+    DWORD child = FindChildProcess(first.Id());
+    if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
+    UiDriver ui(child);
+    BOOL askedAboutFolder = FALSE;
+    HWND result = WaitForUninstallEnd(ui, copy, kInstallTimeoutMs, askedAboutFolder);
+    if (askedAboutFolder) return Fail("the uninstaller asked about the folder: it holds more than was installed");
+    if (!result) return Fail("no result window");
+    printf("uninstall_ms %.1f\n", NowMs() - clicked);
+    fflush(stdout);
+    UiDriver::Click(::GetDlgItem(result, IDOK));
+    return copy.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE ? Fail("the uninstaller did not end") : 0;
+}
+
 static std::string Arguments(int argc, char** argv, int first)
 {
     std::string arguments;
@@ -161,6 +204,7 @@ int main(int argc, char** argv)
 {
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "setup" && argc == 4) return Setup(WindowsPath(argv[2]), argv[3]);
+    if (command == "uninstall" && argc == 2) return Uninstall();
     if (command == "run" && argc >= 3) return Run(WindowsPath(argv[2]), Arguments(argc, argv, 3));
     if (command == "first-window" && argc == 3) return FirstWindow(WindowsPath(argv[2]));
     if (command == "pause" && argc == 3 && atoi(argv[2]) > 0) return Pause(atoi(argv[2]));

@@ -30,6 +30,18 @@ DWORD FindChildProcess(DWORD parentId)
     return child;
 }
 
+std::string RegisteredUninstallCommand(const std::string& productName)
+{
+    const std::wstring key = Wide("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productName);
+    HKEY handle;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "";
+    wchar_t value[1024] = L"";
+    DWORD size = sizeof(value) - sizeof(wchar_t);
+    LONG result = ::RegQueryValueExW(handle, L"UninstallString", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(handle);
+    return result == ERROR_SUCCESS ? Narrow(value) : std::string();
+}
+
 SetupProcess::~SetupProcess()
 {
     if (IsRunning()) Terminate();

@@ -13,6 +13,9 @@ std::string WindowsPath(const std::string& path);
 // A process that the given one started, or 0.
 DWORD FindChildProcess(DWORD parentId);
 
+// The UninstallString registered for the product (GB18030), or empty.
+std::string RegisteredUninstallCommand(const std::string& productName);
+
 class SetupProcess {
 public:
     SetupProcess() = default;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/InstallContext.h"
 #include "res/resource.h"
 #include "tests/driver/UiDriver.h"
 
@@ -16,38 +17,6 @@ static int Fail(const char* what)
 {
     fprintf(stderr, "uninstall-walk: %s\n", what);
     return 1;
-}
-
-// The UninstallString of the one product below the Uninstall key that uninstall.exe serves.
-static std::string RegisteredCommand(const std::string& productName)
-{
-    std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productName;
-    char value[1024] = "";
-    DWORD size = sizeof(value) - 1;
-    HKEY handle;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "";
-    LONG result = ::RegQueryValueExA(handle, "UninstallString", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    ::RegCloseKey(handle);
-    return result == ERROR_SUCCESS ? std::string(value) : std::string();
-}
-
-// The product's entry: the first Uninstall key whose command names uninstall.exe.
-static std::string FindProduct()
-{
-    HKEY handle;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0, KEY_READ,
-                        &handle) != ERROR_SUCCESS)
-        return "";
-    std::string found;
-    char name[256];
-    for (DWORD index = 0; found.empty(); ++index) {
-        DWORD length = sizeof(name);
-        if (::RegEnumKeyExA(handle, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        std::string command = RegisteredCommand(name);
-        if (command.find("\\uninstall.exe\"") != std::string::npos) found = name;
-    }
-    ::RegCloseKey(handle);
-    return found;
 }
 
 static void Shot(UiDriver& ui, const std::string& path)
@@ -62,8 +31,7 @@ int main(int argc, char** argv)
     std::string screens = WindowsPath(argv[1]);
     ::CreateDirectoryA(screens.c_str(), nullptr);
 
-    std::string product = FindProduct();
-    std::string command = RegisteredCommand(product);
+    std::string command = RegisteredUninstallCommand(kProductDisplayName);
     if (command.size() < 3) return Fail("no installed product to uninstall");
     // A file of the user's own in the install folder, so that the uninstaller asks about it.
     std::string folder = command.substr(1, command.rfind('\\'));
