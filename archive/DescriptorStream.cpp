@@ -2,14 +2,18 @@
 
 #include <new>
 
+#include <fcntl.h>
+
 #ifdef _WIN32
 #include <io.h>
+#define DESCRIPTOR_OPEN(path) _open(path, _O_RDONLY | _O_BINARY)
 #define DESCRIPTOR_READ _read
 #define DESCRIPTOR_SEEK _lseeki64
 #define DESCRIPTOR_DUP _dup
 #define DESCRIPTOR_CLOSE _close
 #else
 #include <unistd.h>
+#define DESCRIPTOR_OPEN(path) open(path, O_RDONLY)
 #define DESCRIPTOR_READ read
 #define DESCRIPTOR_SEEK lseek
 #define DESCRIPTOR_DUP dup
@@ -116,7 +120,17 @@ int DuplicateDescriptorAtStart(int descriptor)
     return duplicate;
 }
 
-void CloseDescriptor(int descriptor)
+int OpenDescriptorForReading(const char* path)
 {
-    DESCRIPTOR_CLOSE(descriptor);
+    return path != nullptr ? DESCRIPTOR_OPEN(path) : -1;
+}
+
+int ReadFromDescriptor(int descriptor, void* buffer, unsigned size)
+{
+    return DESCRIPTOR_READ(descriptor, buffer, size);
+}
+
+int CloseDescriptor(int descriptor)
+{
+    return DESCRIPTOR_CLOSE(descriptor);
 }

@@ -16,6 +16,11 @@ void FillDescriptorFileFunctions(zlib_filefunc64_def* functions);
 long long DescriptorLength(int descriptor);
 // Up to size bytes from the file's start; the number read.
 size_t ReadDescriptorHead(int descriptor, void* buffer, size_t size);
-// A duplicate standing at the file's start, for zlib's gzdopen; -1 on failure.
+// A duplicate standing at the file's start, for the gzip reader; -1 on failure.
 int DuplicateDescriptorAtStart(int descriptor);
-void CloseDescriptor(int descriptor);
+// The file opened by name for reading (bytes as they stand); -1 on failure.
+int OpenDescriptorForReading(const char* path);
+// Up to size bytes from where the descriptor stands: the number read, 0 at the end, -1 on an error.
+int ReadFromDescriptor(int descriptor, void* buffer, unsigned size);
+// 0 when closed.
+int CloseDescriptor(int descriptor);

@@ -1,9 +1,12 @@
-// CGzipFile: a CCompressedFile over zlib's gz file functions.
+// CGzipFile: a CCompressedFile that writes with zlib's gz file functions and reads
+// with CGzipReader. The installer reads through CGzipReader alone, so the writer and
+// its deflate stay out of it.
 #pragma once
 
 #include <zlib.h>
 
 #include "archive/CompressedFile.h"
+#include "archive/GzipReader.h"
 
 class CGzipFile : public CCompressedFile {
 public:
@@ -12,9 +15,6 @@ public:
 
     // mode is ModeWrite or ModeRead; fails when a stream is already open.
     bool Open(const char* path, int mode);
-    // For reading, from the start of a file that the caller holds open; the
-    // descriptor stays the caller's.
-    bool OpenDescriptor(int descriptor);
 
     bool Close() override;
     bool IsOpen() override;
@@ -25,8 +25,6 @@ public:
     int ApplyCompression() override;
 
 private:
-    bool IsOpenFor(int mode) const { return m_gzFile != nullptr && m_nOpenMode == mode; }
-
-    gzFile m_gzFile = nullptr;
-    int m_nCompressedLength = 0;  // the file's size; the block size of ReadAll
+    gzFile m_gzFile = nullptr;  // the writer
+    CGzipReader m_reader;
 };

@@ -119,7 +119,7 @@ BOOL CPayloadArchive::Open(const char* path)
         return TRUE;
     }
     ZipLook look = LookAtZipSignature(path);
-    return OpenOther(look, look == NotZip && m_gzipFile.Open(path, CCompressedFile::ModeRead));
+    return OpenOther(look, look == NotZip && m_gzipReader.Open(path));
 }
 
 BOOL CPayloadArchive::OpenDescriptor(int descriptor)
@@ -138,7 +138,7 @@ BOOL CPayloadArchive::OpenDescriptor(int descriptor)
     unsigned char head[kEndRecordSize] = {};
     size_t read = ReadDescriptorHead(descriptor, head, sizeof head);
     ZipLook look = LookAtZipHead(head, read, DescriptorLength(descriptor) == static_cast<long long>(read));
-    return OpenOther(look, look == NotZip && m_gzipFile.OpenDescriptor(descriptor));
+    return OpenOther(look, look == NotZip && m_gzipReader.OpenDescriptor(descriptor));
 }
 
 void CPayloadArchive::TakeZip(unzFile handle, long long fileLength)
@@ -243,7 +243,7 @@ void CPayloadArchive::Close()
         unzClose(m_zipHandle);
         m_zipHandle = nullptr;
     }
-    m_gzipFile.Close();
+    m_gzipReader.Close();
     delete[] m_pContent;
     m_pContent = nullptr;
     m_nContentSize = 0;
@@ -261,7 +261,7 @@ BOOL CPayloadArchive::ReadContent()
 {
     if (m_pContent != nullptr)
         return TRUE;
-    if (m_gzipFile.ReadAll(&m_pContent, &m_nContentSize) && m_pContent != nullptr)
+    if (m_gzipReader.ReadAll(&m_pContent, &m_nContentSize) && m_pContent != nullptr)
         return TRUE;
     m_strErrorText = kGzipReadText;
     return FALSE;

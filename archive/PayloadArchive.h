@@ -7,7 +7,7 @@
 
 #include <minizip/unzip.h>
 
-#include "archive/GzipFile.h"
+#include "archive/GzipReader.h"
 #include "framework/CString.h"
 #include "framework/Types.h"
 
@@ -89,7 +89,7 @@ private:
     uint64_t NextTarHeader(uint64_t offset) const;
     unsigned long TarEntrySize(uint64_t offset) const;
 
-    CGzipFile m_gzipFile;
+    CGzipReader m_gzipReader;
     unzFile m_zipHandle = nullptr;
     BYTE* m_pContent = nullptr;
     int m_nContentSize = 0;

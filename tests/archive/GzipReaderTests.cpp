@@ -27,7 +27,11 @@ TEST_F(GzipReader, OneEntryOfAnyPosition)
         {"gzip larger than its file many times", fixtures::Gzip(std::string(200000, 'a')), std::string(200000, 'a')},
         {"gzip of sample data", fixtures::Gzip(large), large},
         {"two gzip members", fixtures::Gzip("first ") + fixtures::Gzip("second"), "first second"},
+        {"an empty member before another", fixtures::Gzip("") + fixtures::Gzip("after"), "after"},
+        {"bytes without the magic after the last member", fixtures::Gzip(text) + "not gzip", text},
         {"neither ZIP, gzip nor tar", "plain bytes\x01\x02", "plain bytes\x01\x02"},
+        {"one byte, the magic's first", "\x1f", "\x1f"},
+        {"plain bytes larger than a read of the file", large, large},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +67,8 @@ TEST_F(GzipReader, UnreadableContentFailsToOpen)
         {"damaged data", badData},
         {"bad length", badLength},
         {"cut off", gzip.substr(0, gzip.size() - 20)},
+        {"cut off in the trailer", gzip.substr(0, gzip.size() - 3)},
+        {"a damaged member after a whole one", fixtures::Gzip("a") + "\x1f\x8b damaged"},
         {"empty gzip stream", fixtures::Gzip("")},
     };
     for (const auto& c : cases) {
@@ -141,6 +147,39 @@ TEST_F(GzipReader, ErrorTextLastsUntilClose)
     EXPECT_STREQ("Could not get file at the specified position from the archive !", archive.GetErrorText());
     archive.Close();
     EXPECT_STREQ("", archive.GetErrorText());
+}
+
+// Small reads step over the members' boundaries; an error stays.
+TEST_F(GzipReader, StreamReadsInPieces)
+{
+    std::string damaged = fixtures::Gzip(fixtures::SampleBytes(5000, 3));
+    damaged[damaged.size() / 2] ^= 0xFF;
+    const struct {
+        const char* what;
+        std::string file;
+        std::string content;
+        int last;  // what the read after the content gives
+    } cases[] = {
+        {"members", fixtures::Gzip("first ") + fixtures::Gzip("") + fixtures::Gzip("second"), "first second", 0},
+        {"plain bytes", "plain bytes", "plain bytes", 0},
+        {"damaged", damaged, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGzipFile reader;
+        ASSERT_TRUE(reader.Open(File("pieces.gz", c.file).c_str(), CCompressedFile::ModeRead));
+        std::string read;
+        BYTE buffer[5];
+        int got;
+        while ((got = reader.Read(buffer, sizeof buffer)) > 0)
+            read.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(got));
+        EXPECT_EQ(c.last, got);
+        EXPECT_EQ(c.last, reader.Read(buffer, sizeof buffer));
+        if (c.last == 0) {
+            EXPECT_EQ(c.content, read);
+        }
+        EXPECT_TRUE(reader.Close());
+    }
 }
 
 // The writing side of the stream and the modes it refuses.
