@@ -119,13 +119,24 @@ void CString::Format(const char* format, ...)
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
+#ifdef _WIN32
+    // The run-time DLL's formatting: for the conversions the programs use (%s, %d, %u,
+    // %X with width and zero padding, the l sizes) it gives the same text, and the C99
+    // formatting of the static runtime (some 20 KB) stays out of the programs.
+    int length = _vscprintf(format, copy);
+#else
     int length = vsnprintf(nullptr, 0, format, copy);
+#endif
     va_end(copy);
     if (length < 0) {
         SetLength(0);
     } else {
         Reserve(length);
+#ifdef _WIN32
+        _vsnprintf(m_data, static_cast<size_t>(length) + 1, format, args);
+#else
         vsnprintf(m_data, static_cast<size_t>(length) + 1, format, args);
+#endif
         m_length = length;
     }
     va_end(args);
