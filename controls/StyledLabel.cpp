@@ -1,10 +1,9 @@
 #include "controls/StyledLabel.h"
 
-#include <shellapi.h>
-
 #include <cstring>
 
 #include "controls/LabelTextFormat.h"
+#include "framework/ShellFunctions.h"
 #include "framework/WidePath.h"
 #include "res/resource.h"
 
@@ -298,7 +297,7 @@ void CStyledLabel::OnLButtonDown()
 {
     if (m_bOpenTarget) {
         CString target = GetWindowText();
-        ::ShellExecuteW(nullptr, L"open", CWidePath(target), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellOpen(CWidePath(target), SW_SHOWNORMAL);
         return;
     }
     NMHDR header;

@@ -1,6 +1,6 @@
 #include "framework/WidePath.h"
 
-#include <shlobj.h>
+#include "framework/ShellFunctions.h"
 
 BOOL AfxCreateFolderPath(const char* folder)
 {
@@ -17,7 +17,7 @@ BOOL AfxCreateFolderPath(const char* folder)
 BOOL AfxGetSpecialFolderPath(int csidl, CString* path)
 {
     wchar_t wide[MAX_PATH] = L"";
-    if (!::SHGetSpecialFolderPathW(nullptr, wide, csidl, FALSE)) return FALSE;
+    if (!ShellGetSpecialFolderPath(csidl, wide)) return FALSE;
     *path = TextFromWide(wide);
     return TRUE;
 }

@@ -1,9 +1,8 @@
 #include "wizard/pages/DestinationPage.h"
 
-#include <shlobj.h>
-
 #include "app/InstallContext.h"
 #include "framework/CWinApp.h"
+#include "framework/ShellFunctions.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/PayloadNames.h"
@@ -73,7 +72,7 @@ BOOL CDestinationPage::OnPaint()
 void CDestinationPage::OnBrowse()
 {
     IMalloc* allocator = nullptr;
-    if (FAILED(::SHGetMalloc(&allocator))) return;
+    if (FAILED(ShellGetMalloc(&allocator))) return;
 
     wchar_t chosen[MAX_PATH] = L"";
     const CWideText title(kBrowseTitle);
@@ -83,9 +82,9 @@ void CDestinationPage::OnBrowse()
     browse.pszDisplayName = chosen;
     browse.lpszTitle = title;
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
-    LPITEMIDLIST item = ::SHBrowseForFolderW(&browse);
+    LPITEMIDLIST item = ShellBrowseForFolder(&browse);
     if (item) {
-        if (::SHGetPathFromIDListW(item, chosen))
+        if (ShellGetPathFromIDList(item, chosen))
             SetDlgItemText(IDC_PATH_EDIT, ProposeBrowsedFolder(TextFromWide(chosen), theContext.productDisplayName));
         allocator->Free(item);
     }
