@@ -96,7 +96,9 @@ static int Setup(const std::string& setupExe, const std::string& folder)
     double started = NowMs();
     if (!process.Start(setupExe)) return Fail("cannot start setup.exe");
     UiDriver ui(process.Id());
-    if (!ui.WaitForFrame(kFirstWindowTimeoutMs)) return Fail("the wizard did not appear");
+    // Found as the peer's first window is: the driver's own wait polls every 50 ms.
+    if (!WaitForFirstWindow(process, kFirstWindowTimeoutMs) || !ui.WaitForFrame(kStepTimeoutMs))
+        return Fail("the wizard did not appear");
     if (!WaitForPage(ui, IDC_LICENSE_TEXT, kStepTimeoutMs)) return Fail("no licence page");
     ::WaitForInputIdle(process.Handle(), kStepTimeoutMs);
     printf("startup_ms %.1f\n", NowMs() - started);
