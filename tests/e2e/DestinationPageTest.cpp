@@ -1,5 +1,9 @@
 // The destination page's rules as a user meets them: texts refused with a message,
 // folders created on request, the typed text kept, and folders accepted as typed.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
 #include "tests/e2e/SetupRun.h"
@@ -8,6 +12,47 @@
 namespace {
 
 const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
+
+struct BrowserSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindBrowser(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<BrowserSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != search->processId || !::IsWindowVisible(hwnd) || !::FindWindowExA(hwnd, nullptr, "SysTreeView32", nullptr))
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// The folder browser: the process's visible top-level window that holds a folder tree.
+HWND WaitForFolderBrowser(DWORD processId)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        BrowserSearch search = {processId, nullptr};
+        ::EnumWindows(FindBrowser, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        if (::GetTickCount() - start > kStepTimeoutMs) return nullptr;
+        ::Sleep(30);
+    }
+}
+
+// Closes the browser with one of its buttons and waits until it is gone.
+bool CloseBrowser(HWND browser, int buttonId)
+{
+    UiDriver::Click(::GetDlgItem(browser, buttonId));
+    DWORD start = ::GetTickCount();
+    while (::IsWindow(browser)) {
+        if (::GetTickCount() - start > kStepTimeoutMs) return false;
+        ::Sleep(30);
+    }
+    return true;
+}
 
 class DestinationPageTest : public ::testing::Test {
 protected:
@@ -97,6 +142,36 @@ TEST_F(DestinationPageTest, TypedTextSurvivesBackAndNext)
     ASSERT_TRUE(ui.WaitForPageWith(IDC_LICENSE_TEXT, kStepTimeoutMs));
     ASSERT_TRUE(run.ToDestination());
     EXPECT_EQ("E:\\Kept", UiDriver::Text(ui.PageControl(IDC_PATH_EDIT)));
+    run.CancelAndQuit();
+}
+
+// The shell's folder browser, opened by Browse: Cancel leaves the text alone, OK
+// proposes the chosen folder with the product's folder inside it.
+TEST_F(DestinationPageTest, BrowsedFolderIsProposedWithTheProductFolderInsideIt)
+{
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.ToDestination());
+    HWND edit = ui.PageControl(IDC_PATH_EDIT);
+    const std::string proposed = UiDriver::Text(edit);
+
+    UiDriver::Click(ui.PageControl(IDC_BROWSE));
+    HWND browser = WaitForFolderBrowser(run.process.Id());
+    ASSERT_TRUE(browser) << "no folder browser";
+    ASSERT_TRUE(CloseBrowser(browser, IDCANCEL));
+    ui.Settle();
+    EXPECT_EQ(proposed, UiDriver::Text(edit));
+
+    UiDriver::Click(ui.PageControl(IDC_BROWSE));
+    browser = WaitForFolderBrowser(run.process.Id());
+    ASSERT_TRUE(browser) << "no folder browser the second time";
+    // The tree's root is the desktop.
+    HWND tree = ::FindWindowExA(browser, nullptr, "SysTreeView32", nullptr);
+    LPARAM root = ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    ASSERT_TRUE(root);
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, root);
+    ASSERT_TRUE(CloseBrowser(browser, IDOK));
+    ui.Settle();
+    EXPECT_EQ(SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + expected::kProductName, UiDriver::Text(edit));
     run.CancelAndQuit();
 }
 
