@@ -13,27 +13,12 @@
 #include "install/PayloadNames.h"
 #include "install/Registration.h"
 #include "install/UninstallScript.h"
+#include "install/WriteAll.h"
 #include "res/resource.h"
 
 // Recorded for removal after the payload's files, whether or not they exist.
 static const char* const kRemovalNames[] = {"SpecsList.ini", "Optimize.ini", kUninstallScriptName};
 static const DWORD kPauseAfterFileMs = 10;
-
-// Larger writes would have Windows lock all their pages at once, which it may refuse.
-static const DWORD kLargestWrite = 1024 * 1024;
-
-// Writes all bytes, at most kLargestWrite at a time, so that only that much of a mapped
-// source (the payload resource) is touched at once; FALSE when a write fails or falls short.
-static BOOL WriteAll(HANDLE file, const BYTE* bytes, DWORD size)
-{
-    while (size > 0) {
-        DWORD piece = size < kLargestWrite ? size : kLargestWrite, written = 0;
-        if (!::WriteFile(file, bytes, piece, &written, nullptr) || written != piece) return FALSE;
-        bytes += piece;
-        size -= piece;
-    }
-    return TRUE;
-}
 
 static HANDLE CreateTargetFile(const char* path)
 {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "install/WriteAll.h"
+
 static const wchar_t kTempFilePrefix[] = L"VD";
 
 CPayloadCopy::~CPayloadCopy()
@@ -39,8 +41,8 @@ BOOL CPayloadCopy::Create(UINT resourceId)
     if (!bytes) return FALSE;
     m_hFile = CreateNewTempFile(&m_strPath);
     if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD size = ::SizeofResource(module, resource), written = 0;
-    if (!::WriteFile(m_hFile, bytes, size, &written, nullptr) || written != size) return FALSE;
+    DWORD size = ::SizeofResource(module, resource);
+    if (!WriteAll(m_hFile, static_cast<const BYTE*>(bytes), size)) return FALSE;
     m_nDescriptor = _open_osfhandle(reinterpret_cast<intptr_t>(m_hFile), _O_RDONLY | _O_BINARY);
     return m_nDescriptor >= 0;
 }
