@@ -393,6 +393,8 @@ BOOL CPayloadArchive::ReadZipEntry(int position, CEntrySink& sink)
     }
     int entrySize = static_cast<int>(info.uncompressed_size);
     m_bEntryNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
+    if (entrySize > kInflateAheadFrom && StartInflateAhead(entrySize))
+        return ReadAhead(CString(entryName), entrySize, sink);
     if (!sink.OnEntryStart(CString(entryName), entrySize, 1)) {
         unzCloseCurrentFile(m_zipHandle);
         return FALSE;
@@ -412,6 +414,36 @@ BOOL CPayloadArchive::ReadZipEntry(int position, CEntrySink& sink)
         remaining -= got;
     }
     if (unzCloseCurrentFile(m_zipHandle) != UNZ_OK) {
+        m_strErrorText = kZipUnzipText;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPayloadArchive::StartInflateAhead(int entrySize)
+{
+    if (!m_pAhead)
+        m_pAhead.reset(new (std::nothrow) CInflateAhead(kEntryPieceSize));
+    return m_pAhead && m_pAhead->Start(m_zipHandle, entrySize);
+}
+
+// The entry open on the zip handle, inflated ahead while the sink starts it and takes
+// the pieces; the zip handle is the inflating thread's until Finish.
+BOOL CPayloadArchive::ReadAhead(const CString& entryName, int entrySize, CEntrySink& sink)
+{
+    BOOL taken = sink.OnEntryStart(entryName, entrySize, 1);
+    const BYTE* piece = nullptr;
+    int length = 0;
+    while (taken && m_pAhead->Next(&piece, &length)) {
+        taken = sink.OnEntryData(piece, length);
+        m_pAhead->Release();
+    }
+    BOOL inflated = m_pAhead->Finish();
+    // Closing is where minizip reports a CRC that does not match the bytes read.
+    int closed = unzCloseCurrentFile(m_zipHandle);
+    if (!taken)
+        return FALSE;
+    if (!inflated || closed != UNZ_OK) {
         m_strErrorText = kZipUnzipText;
         return FALSE;
     }

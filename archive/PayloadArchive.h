@@ -8,6 +8,7 @@
 #include <minizip/unzip.h>
 
 #include "archive/GzipReader.h"
+#include "archive/InflateAhead.h"
 #include "framework/CString.h"
 #include "framework/Types.h"
 
@@ -34,6 +35,9 @@ class CPayloadArchive {
 public:
     // The largest piece that ReadEntry hands to its sink at once.
     static constexpr int kEntryPieceSize = 64 * 1024;
+    // A ZIP entry larger than this is inflated on a second thread, at most
+    // CInflateAhead::kPiecesAhead pieces ahead of the sink.
+    static constexpr int kInflateAheadFrom = 4 * kEntryPieceSize;
 
     CPayloadArchive() = default;
     CPayloadArchive(const CPayloadArchive&) = delete;
@@ -55,8 +59,9 @@ public:
     BOOL GetEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
     // The entry at position, as GetEntry finds and checks it (same failures, same error
     // texts), handed to sink piece by piece: a ZIP entry is inflated into one buffer of
-    // kEntryPieceSize bytes, whatever its size, so that an entry never needs a block of its
-    // own size. TRUE when all its bytes reached the sink and, for ZIP, their CRC matched;
+    // kEntryPieceSize bytes, or, when large, on a second thread into at most
+    // CInflateAhead::kPiecesAhead such pieces while the sink starts the entry and takes the
+    // pieces before, so that an entry never needs a block of its own size. TRUE when all its bytes reached the sink and, for ZIP, their CRC matched;
     // that check comes after the last piece, so on FALSE the pieces already handed out
     // must be thrown away. When the sink stops the read the error text is left as it was.
     // It leaves what GetEntry handed out valid, and a pass in order steps once per entry.
@@ -83,6 +88,8 @@ private:
     BOOL GetTarEntry(int position, BYTE** data, int* size, int* isFile, CString& name);
     CString TarEntryName(uint64_t offset) const;
     BOOL MakePieceBuffer();
+    BOOL StartInflateAhead(int entrySize);
+    BOOL ReadAhead(const CString& entryName, int entrySize, CEntrySink& sink);
     BOOL SendInPieces(const BYTE* data, int size, CEntrySink& sink);
     BOOL GoToZipEntry(int position);
     bool IsValidTarHeader(uint64_t offset) const;
@@ -102,6 +109,8 @@ private:
     BOOL m_bEntryNameUtf8 = FALSE;
     // ReadEntry's buffer for ZIP, made on first use.
     std::unique_ptr<BYTE[]> m_pPieceBuffer;
+    // ReadEntry's thread and pieces for large ZIP entries, made on first use.
+    std::unique_ptr<CInflateAhead> m_pAhead;
 
     // Where the last GetEntry stood, so that a pass in order steps once per entry; -1 unknown.
     int m_nZipPosition = -1;

@@ -54,8 +54,11 @@ class StreamingRead : public ArchiveTest {};
 TEST_F(StreamingRead, GivesWhatGetEntryGives)
 {
     const std::string large = fixtures::SampleBytes(200000, 11);
+    const std::string ahead = fixtures::SampleBytes(CPayloadArchive::kInflateAheadFrom + 70000, 14);
     std::vector<ZipEntry> entries = {
         {"Optimization.exe", large, true},
+        {"inflated ahead", ahead, true},
+        {"stored, read ahead", ahead, false},
         {"SpecsList.ini", "[Specs]\r\nCount=2\r\n", false},
         {"exactly one piece", fixtures::SampleBytes(CPayloadArchive::kEntryPieceSize, 12), false},
         {"empty.txt", "", true},
@@ -71,6 +74,12 @@ TEST_F(StreamingRead, GivesWhatGetEntryGives)
     fixtures::ClaimZipSize(oneMore, 0, static_cast<uint32_t>(large.size() + 1));
     fixtures::ZipImage oneLess = fixtures::MakeZip({{"b", large, true}});
     fixtures::ClaimZipSize(oneLess, 0, static_cast<uint32_t>(large.size() - 1));
+    fixtures::ZipImage flippedAhead = fixtures::MakeZip({{"b", ahead, true}, {"a", "after"}});
+    flippedAhead.bytes[flippedAhead.dataOffsets[0] + 5000] ^= 0x5A;
+    fixtures::ZipImage oneMoreAhead = fixtures::MakeZip({{"b", ahead, true}});
+    fixtures::ClaimZipSize(oneMoreAhead, 0, static_cast<uint32_t>(ahead.size() + 1));
+    fixtures::ZipImage oneLessAhead = fixtures::MakeZip({{"b", ahead, true}});
+    fixtures::ClaimZipSize(oneLessAhead, 0, static_cast<uint32_t>(ahead.size() - 1));
     const std::string tar = TarMember("Optimization.exe", large) + TarMember("bin/", "", '5')
                             + TarMember("empty", "") + TarMember("big", "x", '0') + fixtures::TarEnd();
     std::string tarPastTheEnd = TarMember("first", "1") + TarMember("big", std::string(600, 'b'));
@@ -87,6 +96,10 @@ TEST_F(StreamingRead, GivesWhatGetEntryGives)
         {"ZIP entry claiming one byte more", oneMore.bytes},
         {"ZIP entry claiming one byte less", oneLess.bytes},
         {"ZIP entry cut short", fixtures::MakeZip({{"cut", large, true, 300}}).bytes},
+        {"ZIP with a flipped byte, inflated ahead", flippedAhead.bytes},
+        {"ZIP entry claiming one byte more, inflated ahead", oneMoreAhead.bytes},
+        {"ZIP entry claiming one byte less, inflated ahead", oneLessAhead.bytes},
+        {"ZIP entry cut short, inflated ahead", fixtures::MakeZip({{"cut", ahead, true, 300}}).bytes},
         {"tar", tar},
         {"tar in gzip", fixtures::Gzip(tar)},
         {"tar whose last entry reaches past the end", tarPastTheEnd},
@@ -156,7 +169,7 @@ TEST_F(StreamingRead, SinkStopsTheRead)
     }
 }
 
-// However large the entry, the read allocates no block beyond its piece buffer, and what
+// However large the entry, the read allocates no block larger than a piece, and what
 // GetEntry handed out before stays valid.
 TEST_F(StreamingRead, LargeEntryInOneBuffer)
 {
