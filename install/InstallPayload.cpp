@@ -146,13 +146,17 @@ static BOOL RunInstallation(IInstallProgress& progress)
         if (!archive.ReadEntry(position, writer)) {
             if (writer.IsRefused()) return FALSE;
             writer.Discard();
+            progress.DrawAll();
             AfxMessageBox(archive.GetErrorText(), MB_OK, 0);
             return FALSE;
         }
         if (writer.IsFolder()) continue;
         if (!writer.Close() || !WriteFileLine(writer.Target())) return FALSE;
-        pause.Wait();
+        // What the file changed on the page is drawn inside its pause, not before it.
+        pause.Start();
+        progress.DrawInPause();
         ShowAlive();
+        pause.Finish();
     }
 
     archive.Close();
@@ -163,6 +167,7 @@ static BOOL RunInstallation(IInstallProgress& progress)
     if (!WriteFolderLine(folder.Left(folder.GetLength() - 1))) return FALSE;
 
     progress.ShowFileLabel(theContext.slots[SLOT_CREATING_LINKS]);
+    progress.DrawAll();
     CreateShortcuts();
     return TRUE;
 }

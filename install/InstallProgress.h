@@ -8,9 +8,16 @@ class IInstallProgress {
 public:
     // The bar's range: one step per entry.
     virtual void SetEntryCount(int count) = 0;
+    // The position and the label's text reach their controls at once; what they change
+    // on screen is drawn by the next DrawInPause or DrawAll, because the run blocks
+    // the thread.
     virtual void ShowPosition(int position) = 0;
-    // Shows a text in the file-name label at once, although the run blocks the thread.
     virtual void ShowFileLabel(const char* text) = 0;
+    // Called in the pause after each file, so that drawing overlaps the pause. A bar
+    // that is slow to draw may be left for a later call.
+    virtual void DrawInPause() = 0;
+    // Draws every change now: before the run shows a message or does its last steps.
+    virtual void DrawAll() = 0;
 
 protected:
     ~IInstallProgress() = default;

@@ -58,37 +58,87 @@ BOOL CProgressPage::OnTimer(UINT_PTR)
 BOOL CProgressPage::InstallPayload()
 {
     KillTimer(IDT_PROGRESS_START);
-    return ::InstallPayload(*this);
+    BOOL installed = ::InstallPayload(*this);
+    DrawAll();
+    return installed;
 }
 
+static LONGLONG PerformanceCount()
+{
+    LARGE_INTEGER count;
+    ::QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+// A control that does not redraw takes its new text or position without drawing it;
+// it is drawn, whole, when Draw asks for it.
+static void SetRedraw(HWND control, BOOL redraw)
+{
+    ::SendMessageW(control, WM_SETREDRAW, redraw, 0);
+}
+
+void CProgressPage::Draw(HWND control)
+{
+    if (m_bDrawingHeld) SetRedraw(control, TRUE);
+    ::InvalidateRect(control, nullptr, TRUE);
+    ::UpdateWindow(control);
+    if (m_bDrawingHeld) SetRedraw(control, FALSE);
+}
+
+// From here on the run's changes are drawn in its pauses, not as they are made:
+// the bar, drawn by the theme, can take longer than the pause after a file.
 void CProgressPage::SetEntryCount(int count)
 {
     m_progress.SetRange32(0, count);
+    RECT bar;
+    m_progress.GetClientRect(&bar);
+    m_nBarWidth = bar.right - bar.left;
+    m_nEntryCount = count;
+    SetRedraw(m_progress, FALSE);
+    SetRedraw(GetDlgItem(IDC_FILE_LABEL), FALSE);
+    m_bDrawingHeld = TRUE;
 }
 
 void CProgressPage::ShowFileLabel(const char* text)
 {
     SetDlgItemText(IDC_FILE_LABEL, text);
-    ::UpdateWindow(GetDlgItem(IDC_FILE_LABEL));
+    m_bLabelChanged = TRUE;
 }
 
-// Drawing the bar costs more than writing a small file, and with many files most
-// positions fill no further pixel. The position is set for every file; the bar is
-// drawn again, whole, when its filled part reaches a further pixel.
 void CProgressPage::ShowPosition(int position)
 {
-    RECT bar;
-    m_progress.GetClientRect(&bar);
-    int range = static_cast<int>(m_progress.SendMessage(PBM_GETRANGE, FALSE, 0));
-    int filled = range > 0 ? ::MulDiv(position, bar.right - bar.left, range) : position;
-    if (filled == m_nDrawnPixels) {
-        m_progress.SendMessage(WM_SETREDRAW, FALSE);
-        m_progress.SetPos(position);
-        m_progress.SendMessage(WM_SETREDRAW, TRUE);
-        return;
-    }
     m_progress.SetPos(position);
-    ::InvalidateRect(m_progress, nullptr, TRUE);
-    m_progress.UpdateWindow();
-    m_nDrawnPixels = filled;
+    m_nFilledPixels = m_nEntryCount > 0 ? ::MulDiv(position, m_nBarWidth, m_nEntryCount) : position;
+}
+
+// The label is drawn for every file. The bar is drawn again, whole, when its filled
+// part reaches a further pixel, and no sooner after its last drawing than 50 times
+// what that drawing took: where drawing is quick that is every pixel, and a bar that
+// takes longer than the pause costs the run at most a fiftieth of its time.
+void CProgressPage::DrawInPause()
+{
+    if (m_bLabelChanged) {
+        Draw(GetDlgItem(IDC_FILE_LABEL));
+        m_bLabelChanged = FALSE;
+    }
+    if (m_nFilledPixels == m_nDrawnPixels) return;
+    LONGLONG start = PerformanceCount();
+    if (start - m_barDrawEnd < kBarDrawSpacing * m_barDrawCost) return;
+    Draw(m_progress);
+    m_nDrawnPixels = m_nFilledPixels;
+    m_barDrawEnd = PerformanceCount();
+    m_barDrawCost = m_barDrawEnd - start;
+}
+
+// Every change drawn at once, and drawn as it is made from now on.
+void CProgressPage::DrawAll()
+{
+    if (m_bLabelChanged) Draw(GetDlgItem(IDC_FILE_LABEL));
+    if (m_nFilledPixels != m_nDrawnPixels) Draw(m_progress);
+    m_bLabelChanged = FALSE;
+    m_nDrawnPixels = m_nFilledPixels;
+    if (!m_bDrawingHeld) return;
+    m_bDrawingHeld = FALSE;
+    SetRedraw(m_progress, TRUE);
+    SetRedraw(GetDlgItem(IDC_FILE_LABEL), TRUE);
 }

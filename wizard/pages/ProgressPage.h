@@ -20,12 +20,25 @@ protected:
     BOOL OnTimer(UINT_PTR id) override;
 
 private:
+    // The bar is drawn again no sooner than this many times its last drawing took.
+    static constexpr LONGLONG kBarDrawSpacing = 50;
+
     void SetEntryCount(int count) override;
     void ShowPosition(int position) override;
     void ShowFileLabel(const char* text) override;
+    void DrawInPause() override;
+    void DrawAll() override;
+    void Draw(HWND control);
 
     CProgressCtrl m_progress;
     CStyledLabel m_title;
     int m_nTicks = 0;
+    int m_nEntryCount = 0;
+    int m_nBarWidth = 0;
+    int m_nFilledPixels = 0;  // the bar's filled width at its position
     int m_nDrawnPixels = -1;  // the bar's filled width when it was last drawn
+    BOOL m_bLabelChanged = FALSE;
+    BOOL m_bDrawingHeld = FALSE;  // the label and the bar wait for Draw... to be drawn
+    LONGLONG m_barDrawEnd = 0;    // performance counts
+    LONGLONG m_barDrawCost = 0;
 };
