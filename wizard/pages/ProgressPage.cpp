@@ -1,5 +1,7 @@
 #include "wizard/pages/ProgressPage.h"
 
+#include <algorithm>
+
 #include "app/InstallContext.h"
 #include "res/resource.h"
 #include "wizard/ControlTexts.h"
@@ -77,10 +79,10 @@ static void SetRedraw(HWND control, BOOL redraw)
     ::SendMessageW(control, WM_SETREDRAW, redraw, 0);
 }
 
-void CProgressPage::Draw(HWND control)
+void CProgressPage::Draw(HWND control, const RECT* part)
 {
     if (m_bDrawingHeld) SetRedraw(control, TRUE);
-    ::InvalidateRect(control, nullptr, TRUE);
+    ::InvalidateRect(control, part, TRUE);
     ::UpdateWindow(control);
     if (m_bDrawingHeld) SetRedraw(control, FALSE);
 }
@@ -94,6 +96,9 @@ void CProgressPage::SetEntryCount(int count)
     m_progress.GetClientRect(&bar);
     m_nBarWidth = bar.right - bar.left;
     m_nEntryCount = count;
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    m_slowBarDraw = frequency.QuadPart * kSlowBarDrawMs / 1000;
     SetRedraw(m_progress, FALSE);
     SetRedraw(GetDlgItem(IDC_FILE_LABEL), FALSE);
     m_bDrawingHeld = TRUE;
@@ -111,10 +116,13 @@ void CProgressPage::ShowPosition(int position)
     m_nFilledPixels = m_nEntryCount > 0 ? ::MulDiv(position, m_nBarWidth, m_nEntryCount) : position;
 }
 
-// The label is drawn for every file. The bar is drawn again, whole, when its filled
-// part reaches a further pixel, and no sooner after its last drawing than 50 times
-// what that drawing took: where drawing is quick that is every pixel, and a bar that
-// takes longer than the pause costs the run at most a fiftieth of its time.
+// The label is drawn for every file. The bar is drawn again when its filled part
+// reaches a further pixel, and no sooner after its last drawing than 50 times what
+// that drawing took: where drawing is quick that is every pixel, and a bar slower to
+// draw than the pause costs the run at most a fiftieth of its time. Where drawing the
+// whole bar is slow (Wine's default theme: 15 ms), only the part around the end of
+// the filled part is drawn: a bar's height either side of the end, which holds the
+// end's cap or chunk; the rest of the bar does not change when the end moves.
 void CProgressPage::DrawInPause()
 {
     if (m_bLabelChanged) {
@@ -124,10 +132,19 @@ void CProgressPage::DrawInPause()
     if (m_nFilledPixels == m_nDrawnPixels) return;
     LONGLONG start = PerformanceCount();
     if (start - m_barDrawEnd < kBarDrawSpacing * m_barDrawCost) return;
-    Draw(m_progress);
+    const BOOL whole = !m_bDrawBarEnd || m_nDrawnPixels < 0;
+    RECT part;
+    m_progress.GetClientRect(&part);
+    if (!whole) {
+        const int height = static_cast<int>(part.bottom - part.top);
+        part.left = std::max(0, std::min(m_nDrawnPixels, m_nFilledPixels) - height);
+        part.right = std::min<LONG>(part.right, std::max(m_nDrawnPixels, m_nFilledPixels) + height);
+    }
+    Draw(m_progress, &part);
     m_nDrawnPixels = m_nFilledPixels;
     m_barDrawEnd = PerformanceCount();
     m_barDrawCost = m_barDrawEnd - start;
+    if (whole) m_bDrawBarEnd = m_barDrawCost > m_slowBarDraw;
 }
 
 // Every change drawn at once, and drawn as it is made from now on.

@@ -22,13 +22,16 @@ protected:
 private:
     // The bar is drawn again no sooner than this many times its last drawing took.
     static constexpr LONGLONG kBarDrawSpacing = 50;
+    // A whole drawing of the bar that takes longer is slow.
+    static constexpr LONGLONG kSlowBarDrawMs = 2;
 
     void SetEntryCount(int count) override;
     void ShowPosition(int position) override;
     void ShowFileLabel(const char* text) override;
     void DrawInPause() override;
     void DrawAll() override;
-    void Draw(HWND control);
+    // Draws the control, or only a part of it, now.
+    void Draw(HWND control, const RECT* part = nullptr);
 
     CProgressCtrl m_progress;
     CStyledLabel m_title;
@@ -41,4 +44,6 @@ private:
     BOOL m_bDrawingHeld = FALSE;  // the label and the bar wait for Draw... to be drawn
     LONGLONG m_barDrawEnd = 0;    // performance counts
     LONGLONG m_barDrawCost = 0;
+    LONGLONG m_slowBarDraw = 0;
+    BOOL m_bDrawBarEnd = FALSE;  // drawing the whole bar is slow: only its end is drawn
 };
