@@ -115,6 +115,10 @@ TEST(ProgressPageTest, StartsOnTheSecondTickAndFollowsTheRunFileByFile)
         "Copy File:" + folder + "SpecsList.ini", "Copy File:" + folder + "Optimization.dll",
         "Copy File:" + folder + "Optimization.exe", "Copy File:" + folder + "uninstall.exe", "Creating link..."};
     EXPECT_EQ(labels, theRecord.labels);
+    // The run holds back the drawing of the bar and the label while it works, and
+    // gives it back at its end.
+    for (int id : {IDC_PROGRESS, IDC_FILE_LABEL})
+        EXPECT_TRUE(::GetWindowLongW(progress.GetDlgItem(id), GWL_STYLE) & WS_VISIBLE) << "control " << id;
 
     sheet.DestroyWindow();
     RemoveWhatTheRunMade(folder);
