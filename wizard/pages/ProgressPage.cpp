@@ -73,7 +73,7 @@ static LONGLONG PerformanceCount()
 }
 
 // A control that does not redraw takes its new text or position without drawing it;
-// it is drawn, whole, when Draw asks for it.
+// it is drawn when Draw asks for it.
 static void SetRedraw(HWND control, BOOL redraw)
 {
     ::SendMessageW(control, WM_SETREDRAW, redraw, 0);

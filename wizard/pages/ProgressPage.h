@@ -41,7 +41,7 @@ private:
     int m_nFilledPixels = 0;  // the bar's filled width at its position
     int m_nDrawnPixels = -1;  // the bar's filled width when it was last drawn
     BOOL m_bLabelChanged = FALSE;
-    BOOL m_bDrawingHeld = FALSE;  // the label and the bar wait for Draw... to be drawn
+    BOOL m_bDrawingHeld = FALSE;  // the label and the bar wait for DrawInPause or DrawAll
     LONGLONG m_barDrawEnd = 0;    // performance counts
     LONGLONG m_barDrawCost = 0;
     LONGLONG m_slowBarDraw = 0;
