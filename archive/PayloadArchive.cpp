@@ -239,6 +239,7 @@ BOOL CPayloadArchive::GetEntry(int position, BYTE** data, int* size, int* isFile
 
 void CPayloadArchive::Close()
 {
+    StopPrefetch();
     if (m_zipHandle != nullptr) {
         unzClose(m_zipHandle);
         m_zipHandle = nullptr;
@@ -280,7 +281,10 @@ BOOL CPayloadArchive::GoToZipEntry(int position)
     }
     int result;
     int reached;
-    if (position > 0 && position == m_nZipPosition + 1) {
+    if (position >= 0 && position == m_nZipPosition) {
+        result = UNZ_OK;
+        reached = position;
+    } else if (position > 0 && position == m_nZipPosition + 1) {
         result = unzGoToNextFile(m_zipHandle);
         reached = position;
     } else {
@@ -328,6 +332,7 @@ BOOL CPayloadArchive::GetEntryName(int position, CString& name)
 
 BOOL CPayloadArchive::StandOnZipEntry(int position, unz_file_info64& info, char* entryName)
 {
+    StopPrefetch();
     if (m_bEmptyZip) {
         m_strErrorText = kZipPositionText;
         return FALSE;
@@ -383,6 +388,11 @@ BOOL CPayloadArchive::GetZipEntry(int position, BYTE** data, int* size, int* isF
 // Inflates into the piece buffer, one piece at a time; the CRC is checked after the last one.
 BOOL CPayloadArchive::ReadZipEntry(int position, CEntrySink& sink)
 {
+    if (m_nPrefetched >= 0 && m_nPrefetched == position) {
+        m_nPrefetched = -1;
+        m_bEntryNameUtf8 = m_bPrefetchedNameUtf8;
+        return ReadAhead(m_strPrefetchedName, m_nPrefetchedSize, sink);
+    }
     unz_file_info64 info;
     char entryName[kZipNameBuffer];
     if (!StandOnZipEntry(position, info, entryName))
@@ -448,6 +458,41 @@ BOOL CPayloadArchive::ReadAhead(const CString& entryName, int entrySize, CEntryS
         return FALSE;
     }
     return TRUE;
+}
+
+void CPayloadArchive::PrefetchEntry(int position)
+{
+    if (m_nArchiveType != ArchiveZip || m_nPrefetched >= 0 || position < 0)
+        return;
+    const CString errorText = m_strErrorText;
+    unz_file_info64 info;
+    char entryName[kZipNameBuffer];
+    BOOL found = StandOnZipEntry(position, info, entryName);
+    m_strErrorText = errorText;
+    // An entry that fails here fails in its ReadEntry, as it would without this.
+    if (!found)
+        return;
+    const int entrySize = static_cast<int>(info.uncompressed_size);
+    if (entrySize <= kInflateAheadFrom || unzOpenCurrentFile(m_zipHandle) != UNZ_OK)
+        return;
+    if (!StartInflateAhead(entrySize)) {
+        unzCloseCurrentFile(m_zipHandle);
+        return;
+    }
+    m_nPrefetched = position;
+    m_nPrefetchedSize = entrySize;
+    m_strPrefetchedName = entryName;
+    m_bPrefetchedNameUtf8 = (info.flag & kZipUtf8NameFlag) != 0 ? TRUE : FALSE;
+}
+
+// A prefetched entry that is not read after all is closed unread.
+void CPayloadArchive::StopPrefetch()
+{
+    if (m_nPrefetched < 0)
+        return;
+    m_nPrefetched = -1;
+    m_pAhead->Finish();
+    unzCloseCurrentFile(m_zipHandle);
 }
 
 BOOL CPayloadArchive::MakePieceBuffer()

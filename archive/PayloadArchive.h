@@ -66,6 +66,11 @@ public:
     // must be thrown away. When the sink stops the read the error text is left as it was.
     // It leaves what GetEntry handed out valid, and a pass in order steps once per entry.
     BOOL ReadEntry(int position, CEntrySink& sink);
+    // Starts inflating a large ZIP entry ahead of its ReadEntry, so that whatever the
+    // caller does first (the pause after a file) overlaps the inflate. Changes nothing
+    // that can be seen: does nothing for other entries or archives, leaves the error
+    // text alone, and any call but ReadEntry at that position stops it first.
+    void PrefetchEntry(int position);
     // The entry's name alone, without its data: fails as GetEntry would for a name or a
     // position; IsEntryNameUtf8 then tells of this name.
     BOOL GetEntryName(int position, CString& name);
@@ -90,6 +95,7 @@ private:
     BOOL MakePieceBuffer();
     BOOL StartInflateAhead(int entrySize);
     BOOL ReadAhead(const CString& entryName, int entrySize, CEntrySink& sink);
+    void StopPrefetch();
     BOOL SendInPieces(const BYTE* data, int size, CEntrySink& sink);
     BOOL GoToZipEntry(int position);
     bool IsValidTarHeader(uint64_t offset) const;
@@ -111,6 +117,11 @@ private:
     std::unique_ptr<BYTE[]> m_pPieceBuffer;
     // ReadEntry's thread and pieces for large ZIP entries, made on first use.
     std::unique_ptr<CInflateAhead> m_pAhead;
+    // The entry that PrefetchEntry opened and inflates ahead; -1 none.
+    int m_nPrefetched = -1;
+    int m_nPrefetchedSize = 0;
+    CString m_strPrefetchedName;
+    BOOL m_bPrefetchedNameUtf8 = FALSE;
 
     // Where the last GetEntry stood, so that a pass in order steps once per entry; -1 unknown.
     int m_nZipPosition = -1;

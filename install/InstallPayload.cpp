@@ -152,8 +152,10 @@ static BOOL RunInstallation(IInstallProgress& progress)
         }
         if (writer.IsFolder()) continue;
         if (!writer.Close() || !WriteFileLine(writer.Target())) return FALSE;
-        // What the file changed on the page is drawn inside its pause, not before it.
+        // What the file changed on the page is drawn inside its pause, not before it,
+        // and a large next entry is inflated meanwhile.
         pause.Start();
+        if (position + 1 < count) archive.PrefetchEntry(position + 1);
         progress.DrawInPause();
         ShowAlive();
         pause.Finish();

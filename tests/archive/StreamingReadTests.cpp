@@ -109,31 +109,83 @@ TEST_F(StreamingRead, GivesWhatGetEntryGives)
     for (const auto& a : archives) {
         SCOPED_TRACE(a.what);
         const std::string path = File("payload.bin", a.file);
-        CPayloadArchive whole;
-        CPayloadArchive streamed;
-        ASSERT_TRUE(whole.Open(path.c_str()));
-        ASSERT_TRUE(streamed.Open(path.c_str()));
-        int count = whole.GetEntryCount();
-        ASSERT_EQ(count, streamed.GetEntryCount());
-        for (int position = -1; position <= count + 1; ++position) {
-            SCOPED_TRACE(testing::Message() << "position " << position);
-            FetchedEntry entry = Fetch(whole, position);
-            CollectingSink sink;
-            BOOL read = streamed.ReadEntry(position, sink);
-            ASSERT_EQ(entry.ok, read);
-            EXPECT_STREQ(whole.GetErrorText(), streamed.GetErrorText());
-            if (!read)
-                continue;
-            EXPECT_EQ(1, sink.starts);
-            EXPECT_EQ(std::string(entry.name), sink.name);
-            EXPECT_EQ(entry.size, sink.size);
-            EXPECT_EQ(entry.isFile, sink.isFile);
-            EXPECT_TRUE(entry.Bytes() == sink.bytes) << sink.bytes.size() << " bytes read";
-            EXPECT_EQ(whole.IsEntryNameUtf8(), streamed.IsEntryNameUtf8());
-            size_t fullPieces = static_cast<size_t>(entry.size) / CPayloadArchive::kEntryPieceSize;
-            EXPECT_GE(sink.pieces.size(), fullPieces) << "pieces larger than the buffer";
+        // Prefetching each entry first changes nothing that the reader hands out.
+        for (bool prefetch : {false, true}) {
+            SCOPED_TRACE(prefetch ? "prefetched" : "read directly");
+            CPayloadArchive whole;
+            CPayloadArchive streamed;
+            ASSERT_TRUE(whole.Open(path.c_str()));
+            ASSERT_TRUE(streamed.Open(path.c_str()));
+            int count = whole.GetEntryCount();
+            ASSERT_EQ(count, streamed.GetEntryCount());
+            for (int position = -1; position <= count + 1; ++position) {
+                SCOPED_TRACE(testing::Message() << "position " << position);
+                FetchedEntry entry = Fetch(whole, position);
+                CollectingSink sink;
+                if (prefetch)
+                    streamed.PrefetchEntry(position);
+                BOOL read = streamed.ReadEntry(position, sink);
+                ASSERT_EQ(entry.ok, read);
+                EXPECT_STREQ(whole.GetErrorText(), streamed.GetErrorText());
+                if (!read)
+                    continue;
+                EXPECT_EQ(1, sink.starts);
+                EXPECT_EQ(std::string(entry.name), sink.name);
+                EXPECT_EQ(entry.size, sink.size);
+                EXPECT_EQ(entry.isFile, sink.isFile);
+                EXPECT_TRUE(entry.Bytes() == sink.bytes) << sink.bytes.size() << " bytes read";
+                EXPECT_EQ(whole.IsEntryNameUtf8(), streamed.IsEntryNameUtf8());
+                size_t fullPieces = static_cast<size_t>(entry.size) / CPayloadArchive::kEntryPieceSize;
+                EXPECT_GE(sink.pieces.size(), fullPieces) << "pieces larger than the buffer";
+            }
         }
     }
+}
+
+// A prefetched entry that is not read next is dropped unseen: every other call gives
+// what it gives without the prefetch, and the reader goes on as before.
+TEST_F(StreamingRead, PrefetchNotReadNext)
+{
+    const std::string ahead = fixtures::SampleBytes(CPayloadArchive::kInflateAheadFrom + 70000, 15);
+    const std::string other = fixtures::SampleBytes(CPayloadArchive::kInflateAheadFrom + 9000, 16);
+    const std::string path = File(
+        "payload.zip", fixtures::MakeZip({{"first", other, true}, {"second", ahead, true}, {"third", "3"}}).bytes);
+    CPayloadArchive archive;
+    ASSERT_TRUE(archive.Open(path.c_str()));
+    ASSERT_EQ(3, archive.GetEntryCount());
+
+    archive.PrefetchEntry(1);
+    FetchedEntry first = Fetch(archive, 0);
+    ASSERT_TRUE(first.ok);
+    EXPECT_TRUE(first.Bytes() == other);
+
+    archive.PrefetchEntry(1);
+    CollectingSink third;
+    ASSERT_TRUE(archive.ReadEntry(2, third));
+    EXPECT_EQ("3", third.bytes);
+
+    archive.PrefetchEntry(0);
+    CString name;
+    ASSERT_TRUE(archive.GetEntryName(1, name));
+    EXPECT_STREQ("second", name);
+    archive.PrefetchEntry(0);
+    CollectingSink second;
+    ASSERT_TRUE(archive.ReadEntry(1, second));
+    EXPECT_TRUE(second.bytes == ahead);
+
+    // Past the end: nothing starts, and the last error text stays.
+    CollectingSink none;
+    EXPECT_FALSE(archive.ReadEntry(5, none));
+    const std::string text(archive.GetErrorText());
+    archive.PrefetchEntry(7);
+    EXPECT_EQ(text, std::string(archive.GetErrorText()));
+
+    archive.PrefetchEntry(1);
+    archive.Close();
+    ASSERT_TRUE(archive.Open(path.c_str()));
+    CollectingSink again;
+    ASSERT_TRUE(archive.ReadEntry(1, again));
+    EXPECT_TRUE(again.bytes == ahead);
 }
 
 // The sink stops the read: it fails, leaves the error text alone, and the reader goes on.
