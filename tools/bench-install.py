@@ -277,7 +277,9 @@ def run_peer(exe, name, files, round_number):
         if left:
             problem = f"the peer's uninstaller left {left[:5]}"
     shutil.rmtree(installed, ignore_errors=True)
-    first = wine("first-window", exe)
+    # Under the same sampler as setup.exe's start-up, which it slows a little.
+    with MemoryWatch(exe):
+        first = wine("first-window", exe)
     return {"s": values["run_ms"] / 1000, "startup_ms": first["startup_ms"],
             "uninstall_s": None if problem else uninstall_ms / 1000,
             "resident": memory.resident_kb / 1024, "private": memory.private_kb / 1024, "problem": problem}
