@@ -22,6 +22,9 @@ static const DWORD kFirstWindowTimeoutMs = 60000;
 static const DWORD kStepTimeoutMs = 15000;
 static const DWORD kInstallTimeoutMs = 30 * 60 * 1000;
 static const DWORD kPollMs = 2;
+// While a program works: every look at its windows is a request to Wine's server, which
+// the peer, waited for by its exit, does not get.
+static const DWORD kWorkPollMs = 10;
 static const DWORD kPauseMs = 10;
 
 static double NowMs()
@@ -55,7 +58,7 @@ static BOOL WaitForFinishPage(const UiDriver& ui, const SetupProcess& process, D
     double start = NowMs();
     while (!ui.IsFinishPageShown()) {
         if (NowMs() - start > timeoutMs || !process.IsRunning()) return FALSE;
-        ::Sleep(kPollMs);
+        ::Sleep(kWorkPollMs);
     }
     return TRUE;
 }
@@ -121,7 +124,7 @@ static int Setup(const std::string& setupExe, const std::string& folder)
     return process.WaitForExit(kStepTimeoutMs) == 0 ? 0 : Fail("setup.exe did not end");
 }
 
-// Polls finely for the window of the copy that removes the files: the result, or the
+// Looks for the window of the copy that removes the files: the result, or the
 // question about a folder that holds more than the installation made.
 static HWND WaitForUninstallEnd(UiDriver& ui, const SetupProcess& copy, DWORD timeoutMs, BOOL& askedAboutFolder)
 {
@@ -130,7 +133,7 @@ static HWND WaitForUninstallEnd(UiDriver& ui, const SetupProcess& copy, DWORD ti
         if (HWND result = ui.WaitForWindowWith(IDC_RESULT_TEXT, 0)) return result;
         askedAboutFolder = ui.WaitForWindowWith(IDC_FOLDER_KEEP, 0) != nullptr;
         if (askedAboutFolder || NowMs() - start > timeoutMs || !copy.IsRunning()) return nullptr;
-        ::Sleep(kPollMs);
+        ::Sleep(kWorkPollMs);
     }
 }
 
