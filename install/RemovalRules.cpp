@@ -115,11 +115,17 @@ bool IsProgramFilesFolder(const Components& path)
     return path.size() == 2 && (SameName(path[1], "Program Files") || SameName(path[1], "Program Files (x86)"));
 }
 
-struct Places {
+}  // namespace
+
+struct SplitRemovalPlaces {
     Components install, programs, desktop, group;
     std::vector<Components> protectedFolders;
     bool valid = false;
 };
+
+namespace {
+
+typedef SplitRemovalPlaces Places;
 
 Places SplitPlaces(const RemovalPlaces& places)
 {
@@ -239,32 +245,45 @@ BOOL IsSamePath(const CString& a, const CString& b)
     return Split(a, &first) && Split(b, &second) && IsSame(first, second);
 }
 
-RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path)
+CRemovalRules::CRemovalRules(const RemovalPlaces& places)
+    : m_places(std::make_shared<const SplitRemovalPlaces>(SplitPlaces(places)))
+{
+}
+
+RemovalVerdict CRemovalRules::JudgeFile(const CString& path) const
 {
     Components components;
     // A file's path never ends in a backslash.
     if (EndsWithBackslashCharacter(path) || !Split(path, &components)) return REMOVAL_REFUSED;
-    return FileBase(SplitPlaces(places), components) ? REMOVAL_ALLOWED : REMOVAL_REFUSED;
+    return FileBase(*m_places, components) ? REMOVAL_ALLOWED : REMOVAL_REFUSED;
+}
+
+RemovalVerdict CRemovalRules::JudgeFolder(const CString& path) const
+{
+    Components components;
+    if (!Split(path, &components)) return REMOVAL_REFUSED;
+    // An installation into a drive root names the root as its folder.
+    if (components.size() == 1 && m_places->valid && IsSame(components, m_places->install)) return REMOVAL_ROOT;
+    return FolderBase(*m_places, components) ? REMOVAL_ALLOWED : REMOVAL_REFUSED;
+}
+
+CString CRemovalRules::Base(const CString& path) const
+{
+    Components components;
+    if (!Split(path, &components)) return CString();
+    const Components* base = FileBase(*m_places, components);
+    if (!base) base = FolderBase(*m_places, components);
+    return base ? JoinComponents(*base) : CString();
+}
+
+RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path)
+{
+    return CRemovalRules(places).JudgeFile(path);
 }
 
 RemovalVerdict JudgeFolderRemoval(const RemovalPlaces& places, const CString& path)
 {
-    Components components;
-    if (!Split(path, &components)) return REMOVAL_REFUSED;
-    const Places split = SplitPlaces(places);
-    // An installation into a drive root names the root as its folder.
-    if (components.size() == 1 && split.valid && IsSame(components, split.install)) return REMOVAL_ROOT;
-    return FolderBase(split, components) ? REMOVAL_ALLOWED : REMOVAL_REFUSED;
-}
-
-CString RemovalBase(const RemovalPlaces& places, const CString& path)
-{
-    Components components;
-    if (!Split(path, &components)) return CString();
-    const Places split = SplitPlaces(places);
-    const Components* base = FileBase(split, components);
-    if (!base) base = FolderBase(split, components);
-    return base ? JoinComponents(*base) : CString();
+    return CRemovalRules(places).JudgeFolder(path);
 }
 
 CString RegistryParentKey(const CString& path)

@@ -5,6 +5,7 @@
 // Paths are code page 936 text ("X:\a\b"); letters compare without case.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/CString.h"
@@ -25,13 +26,27 @@ enum RemovalVerdict {
     REMOVAL_ROOT,     // the drive root the product was installed into: kept without a word
 };
 
+struct SplitRemovalPlaces;
+
+// The rules for one set of places, split into their components once: an uninstaller
+// judges thousands of paths against the same places.
+class CRemovalRules {
+public:
+    explicit CRemovalRules(const RemovalPlaces& places);
+
+    RemovalVerdict JudgeFile(const CString& path) const;
+    RemovalVerdict JudgeFolder(const CString& path) const;
+    // The folder below which the removal of path is judged (the program group, the
+    // programs or desktop folder for a shortcut, or the install folder); empty when
+    // path is refused. Links and junctions below it must not be followed.
+    CString Base(const CString& path) const;
+
+private:
+    std::shared_ptr<const SplitRemovalPlaces> m_places;
+};
+
 RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path);
 RemovalVerdict JudgeFolderRemoval(const RemovalPlaces& places, const CString& path);
-
-// The folder below which the removal of path is judged (the program group, the
-// programs or desktop folder for a shortcut, or the install folder); empty when path
-// is refused. Links and junctions below it must not be followed.
-CString RemovalBase(const RemovalPlaces& places, const CString& path);
 
 // A key at or below SOFTWARE\<product>, the product's Uninstall key or the product's
 // own key of the "Language" value, all of HKEY_LOCAL_MACHINE.

@@ -138,7 +138,8 @@ const int kProtectedFolderIds[] = {
 
 }  // namespace
 
-CUninstaller::CUninstaller(const CString& scriptFolder, IUninstallReport& report) : m_report(report)
+CUninstaller::CUninstaller(const CString& scriptFolder, IUninstallReport& report)
+    : m_report(report), m_rules(m_places)
 {
     m_folder = WithoutTrailingBackslash(scriptFolder);
     m_scriptPath = JoinPath(m_folder, kUninstallScriptName);
@@ -178,6 +179,7 @@ void CUninstaller::FindPlaces()
     if (!profiles.IsEmpty()) m_places.protectedFolders.push_back(profiles);
     CString temp;
     if (AfxGetTempPath(&temp)) m_places.protectedFolders.push_back(WithoutTrailingBackslash(LongPath(temp)));
+    m_rules = CRemovalRules(m_places);
 }
 
 UninstallResult CUninstaller::Run()
@@ -204,7 +206,7 @@ BOOL CUninstaller::CheckFilesNotInUse()
     for (Entry& entry : m_entries) {
         if (entry.line.kind != SCRIPT_LINE_FILE || IsPending(entry.line.path)) continue;
         const CString& path = entry.line.path;
-        if (JudgeFileRemoval(m_places, path) != REMOVAL_ALLOWED || IsFolder(Attributes(path))) continue;
+        if (m_rules.JudgeFile(path) != REMOVAL_ALLOWED || IsFolder(Attributes(path))) continue;
         while (IsInUse(path)) {
             if (m_report.AskRetry(m_texts.Fill(TEXT_RETRY, path))) continue;
             if (m_report.AskYesNo(m_texts.Get(TEXT_TERMINATE))) return FALSE;
@@ -253,7 +255,7 @@ BOOL CUninstaller::RemoveFileEntry(Entry& entry)
         m_bListsUninstaller = TRUE;
         return TRUE;
     }
-    if (JudgeFileRemoval(m_places, path) != REMOVAL_ALLOWED) {
+    if (m_rules.JudgeFile(path) != REMOVAL_ALLOWED) {
         Refuse(entry);
         return TRUE;
     }
@@ -263,7 +265,7 @@ BOOL CUninstaller::RemoveFileEntry(Entry& entry)
         return TRUE;
     }
     const CString full = LongPath(path);
-    if (IsFolder(attributes) || JudgeFileRemoval(m_places, full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
+    if (IsFolder(attributes) || m_rules.JudgeFile(full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
         Refuse(entry);
         return TRUE;
     }
@@ -300,7 +302,7 @@ BOOL CUninstaller::ConfirmRemoval(const CString& path, BOOL* removed)
 BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
 {
     const CString path = entry.line.path;
-    const RemovalVerdict verdict = JudgeFolderRemoval(m_places, path);
+    const RemovalVerdict verdict = m_rules.JudgeFolder(path);
     if (verdict == REMOVAL_ROOT) {
         entry.state = LINE_DONE;
         return TRUE;
@@ -315,7 +317,7 @@ BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
         return TRUE;
     }
     const CString full = WithoutTrailingBackslash(LongPath(path));
-    if (!IsFolder(attributes) || JudgeFolderRemoval(m_places, full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
+    if (!IsFolder(attributes) || m_rules.JudgeFolder(full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
         Refuse(entry);
         return TRUE;
     }
@@ -383,7 +385,7 @@ BOOL CUninstaller::IsFolderEmptyOfOwn(const CString& folder)
 // (the path included) is a link or junction that could lead elsewhere.
 BOOL CUninstaller::PassesLinks(const CString& path)
 {
-    const CString base = RemovalBase(m_places, path);
+    const CString base = m_rules.Base(path);
     if (base.IsEmpty()) return FALSE;
     for (CString step = path; step.GetLength() > base.GetLength(); step = FolderOfPath(step)) {
         if (IsLink(Attributes(step))) return FALSE;

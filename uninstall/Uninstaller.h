@@ -72,6 +72,7 @@ private:
     CUninstallerTexts m_texts;
     std::vector<Entry> m_entries;
     RemovalPlaces m_places;
+    CRemovalRules m_rules;  // judges by m_places
     BOOL m_bRemoveAll = FALSE;
     // The script names the script and the uninstaller, which are removed at the end.
     BOOL m_bListsScript = FALSE;
