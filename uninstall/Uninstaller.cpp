@@ -85,9 +85,12 @@ BOOL IsLink(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// Only a read-only file refuses to go, so its attributes are reset after a failure
+// rather than before every removal.
 BOOL DeleteOneFile(const char* path)
 {
     const CWidePath wide(path);
+    if (::DeleteFileW(wide)) return TRUE;
     ::SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
     return ::DeleteFileW(wide) || !Exists(path);
 }
