@@ -20,6 +20,9 @@ TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone
     const std::string folder = ProposedFolder() + "\\";
     const std::string command = RegisteredUninstallCommand();
     ASSERT_EQ("\"" + folder + "uninstall.exe\"", command);
+    // Read-only, hidden and system files go like the others.
+    ASSERT_TRUE(::SetFileAttributesA((folder + "Optimization.dll").c_str(),
+                                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 
     UninstallRun uninstall;
     MessageBoxSeen question = uninstall.Start(command);
