@@ -1,5 +1,6 @@
 // The uninstaller after a real installation: started with the registered command,
 // driven through its windows, and what it leaves (or does not leave) afterwards.
+#include "tests/driver/WideText.h"
 #include "tests/e2e/UninstallFixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone
     const std::string command = RegisteredUninstallCommand();
     ASSERT_EQ("\"" + folder + "uninstall.exe\"", command);
     // Read-only, hidden and system files go like the others.
-    ASSERT_TRUE(::SetFileAttributesA((folder + "Optimization.dll").c_str(),
+    ASSERT_TRUE(::SetFileAttributesW(Wide(folder + "Optimization.dll").c_str(),
                                      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 
     UninstallRun uninstall;
