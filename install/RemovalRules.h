@@ -45,6 +45,7 @@ private:
     std::shared_ptr<const SplitRemovalPlaces> m_places;
 };
 
+// One judgement against places that are split for it alone.
 RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path);
 RemovalVerdict JudgeFolderRemoval(const RemovalPlaces& places, const CString& path);
 
