@@ -246,9 +246,13 @@ BOOL IsSamePath(const CString& a, const CString& b)
 }
 
 CRemovalRules::CRemovalRules(const RemovalPlaces& places)
-    : m_places(std::make_shared<const SplitRemovalPlaces>(SplitPlaces(places)))
+    : m_places(new SplitRemovalPlaces(SplitPlaces(places)))
 {
 }
+
+CRemovalRules::CRemovalRules(CRemovalRules&&) noexcept = default;
+CRemovalRules& CRemovalRules::operator=(CRemovalRules&&) noexcept = default;
+CRemovalRules::~CRemovalRules() = default;
 
 RemovalVerdict CRemovalRules::JudgeFile(const CString& path) const
 {

@@ -33,6 +33,9 @@ struct SplitRemovalPlaces;
 class CRemovalRules {
 public:
     explicit CRemovalRules(const RemovalPlaces& places);
+    CRemovalRules(CRemovalRules&&) noexcept;
+    CRemovalRules& operator=(CRemovalRules&&) noexcept;
+    ~CRemovalRules();
 
     RemovalVerdict JudgeFile(const CString& path) const;
     RemovalVerdict JudgeFolder(const CString& path) const;
@@ -42,7 +45,8 @@ public:
     CString Base(const CString& path) const;
 
 private:
-    std::shared_ptr<const SplitRemovalPlaces> m_places;
+    // Not shared: std::shared_ptr would link the throwing half of the standard library.
+    std::unique_ptr<const SplitRemovalPlaces> m_places;
 };
 
 // One judgement against places that are split for it alone.
