@@ -188,6 +188,8 @@ int CPayloadArchive::GetEntryCount()
             return 0;
         if (m_zipHandle == nullptr)
             return -1;
+        // The handle is the prefetching thread's until it stops.
+        StopPrefetch();
         unz_global_info64 info;
         if (unzGetGlobalInfo64(m_zipHandle, &info) != UNZ_OK || info.number_entry > INT_MAX) {
             m_strErrorText = kZipCountText;

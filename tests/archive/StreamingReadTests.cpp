@@ -164,6 +164,9 @@ TEST_F(StreamingRead, PrefetchNotReadNext)
     ASSERT_TRUE(archive.ReadEntry(2, third));
     EXPECT_EQ("3", third.bytes);
 
+    archive.PrefetchEntry(1);
+    EXPECT_EQ(3, archive.GetEntryCount());
+
     archive.PrefetchEntry(0);
     CString name;
     ASSERT_TRUE(archive.GetEntryName(1, name));
