@@ -34,9 +34,9 @@ int Ask(const CUninstallerTexts& texts, const char* text, UINT type)
     return desktop.MessageBox(text, texts.Get(TEXT_CAPTION), type);
 }
 
-void TellScriptMissing(const CString& folder)
+void TellScriptUnusable(const CUninstaller& engine)
 {
-    Ask(CUninstallerTexts(), FillPlaceholders(kMissingScriptText, folder, nullptr), MB_OK | MB_ICONERROR);
+    Ask(CUninstallerTexts(), engine.LoadFailureText(), MB_OK | MB_ICONERROR);
 }
 
 // Copies this program to a new file in the temporary folder; empty when it cannot.
@@ -90,7 +90,7 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
     const CString folder = FolderOfPath(selfPath);
     CProgressWindow probe(folder, nullptr);
     if (!probe.Engine().LoadScript()) {
-        TellScriptMissing(folder);
+        TellScriptUnusable(probe.Engine());
         return;
     }
     const CUninstallerTexts& texts = probe.Engine().Texts();
@@ -135,6 +135,6 @@ void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess)
         window.DoModal();
         m_pMainWnd = nullptr;
     } else {
-        TellScriptMissing(folder);
+        TellScriptUnusable(window.Engine());
     }
 }

@@ -1,12 +1,17 @@
 #include "uninstall/Uninstaller.h"
 
 #include <windows.h>
+#include <ntsecapi.h>
 #include <shlobj.h>
+
+#include <cstring>
 
 #include "app/InstallContext.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/RegistryKey.h"
+#include "install/WriteAll.h"
+#include "uninstall/OwnTexts.h"
 
 namespace {
 
@@ -40,29 +45,37 @@ CString SpecialFolder(int csidl)
     return WithoutTrailingBackslash(LongPath(folder));
 }
 
-BOOL ReadWholeFile(const char* path, std::string* bytes)
+// What the script may hold: far more than a payload of 65,535 entries with long paths
+// writes, and little enough to read and judge in a moment.
+const DWORD kMostScriptBytes = 16 * 1024 * 1024;
+const size_t kMostScriptLines = 200000;
+// Refused lines are named in one message, at most this many of them.
+const size_t kMostRefusedShown = 20;
+
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A folder being emptied cannot be renamed or replaced by another program meanwhile.
+const DWORD kShareNoDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+enum ReadResult { READ_DONE, READ_MISSING, READ_TOO_LARGE };
+
+ReadResult ReadScriptFile(const char* path, std::string* bytes)
 {
     HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    if (file == INVALID_HANDLE_VALUE) return READ_MISSING;
     bytes->clear();
+    LARGE_INTEGER size;
+    ReadResult result = ::GetFileSizeEx(file, &size) ? READ_DONE : READ_MISSING;
+    if (result == READ_DONE && size.QuadPart > kMostScriptBytes) result = READ_TOO_LARGE;
     char buffer[65536];
     DWORD read = 0;
-    BOOL ok = TRUE;
-    while ((ok = ::ReadFile(file, buffer, sizeof buffer, &read, nullptr)) && read > 0) bytes->append(buffer, read);
+    while (result == READ_DONE) {
+        if (!::ReadFile(file, buffer, sizeof buffer, &read, nullptr)) result = READ_MISSING;
+        else if (read == 0) break;
+        else if (bytes->size() + read > kMostScriptBytes) result = READ_TOO_LARGE;  // it grew meanwhile
+        else bytes->append(buffer, read);
+    }
     ::CloseHandle(file);
-    return ok;
-}
-
-// Writes all bytes and makes sure they are on the disk before the file is closed.
-BOOL WriteWholeFileThrough(const char* path, const std::string& bytes)
-{
-    HANDLE file = ::CreateFileW(CWidePath(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && ::FlushFileBuffers(file);
-    return ::CloseHandle(file) && ok;
+    return result;
 }
 
 DWORD Attributes(const char* path)
@@ -70,34 +83,14 @@ DWORD Attributes(const char* path)
     return ::GetFileAttributesW(CWidePath(path));
 }
 
-BOOL Exists(const char* path)
-{
-    return Attributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 BOOL IsFolder(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL IsLink(DWORD attributes)
+BOOL IsGone(DWORD error)
 {
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-// Only a read-only file refuses to go, so its attributes are reset after a failure
-// rather than before every removal.
-BOOL DeleteOneFile(const char* path)
-{
-    const CWidePath wide(path);
-    if (::DeleteFileW(wide)) return TRUE;
-    ::SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
-    return ::DeleteFileW(wide) || !Exists(path);
-}
-
-BOOL RemoveFolder(const char* path)
-{
-    return ::RemoveDirectoryW(CWidePath(path)) || !Exists(path);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 BOOL RemoveAtRestart(const char* path)
@@ -116,19 +109,42 @@ BOOL IsInUse(const char* path)
     return ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// The names in a folder, without "." and "..".
-std::vector<CString> FolderContent(const CString& folder)
+BOOL IsSameName(const std::wstring& a, const std::wstring& b)
 {
-    std::vector<CString> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW(CWidePath(JoinPath(folder, "*")), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        CString name = TextFromWide(found.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+const FolderChild* FindChild(const std::vector<FolderChild>& children, const std::wstring& name)
+{
+    for (const FolderChild& child : children)
+        if (IsSameName(child.name, name)) return &child;
+    return nullptr;
+}
+
+// A folder's listing gives no file numbers on some file systems (FAT): there the
+// handle's final path is what tells.
+BOOL IsListedFile(const FileFacts& facts, const FolderChild& listed)
+{
+    return listed.id == 0 || facts.id == listed.id;
+}
+
+// A name nobody can guess, for a file that is made next to others' files.
+CString RandomName()
+{
+    BYTE bytes[8] = {};
+    if (!RtlGenRandom(bytes, sizeof bytes)) {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        memcpy(bytes, &now, sizeof bytes);
+    }
+    CString name;
+    for (BYTE b : bytes) {
+        CString hex;
+        hex.Format("%02X", b);
+        name += hex;
+    }
+    return name;
 }
 
 const int kProtectedFolderIds[] = {
@@ -152,15 +168,32 @@ CUninstaller::CUninstaller(const CString& scriptFolder, IUninstallReport& report
 BOOL CUninstaller::LoadScript()
 {
     std::string bytes;
-    if (!ReadWholeFile(m_scriptPath, &bytes)) return FALSE;
     m_entries.clear();
-    for (const CString& text : SplitScriptLines(bytes)) {
+    switch (ReadScriptFile(m_scriptPath, &bytes)) {
+    case READ_MISSING: m_load = LOAD_MISSING; return FALSE;
+    case READ_TOO_LARGE: m_load = LOAD_TOO_LARGE; return FALSE;
+    case READ_DONE: m_load = LOAD_DONE; break;
+    }
+    std::vector<CString> lines = SplitScriptLines(bytes);
+    if (lines.size() > kMostScriptLines) {
+        m_load = LOAD_TOO_LARGE;
+        return FALSE;
+    }
+    m_entries.reserve(lines.size());
+    for (const CString& text : lines) {
         Entry entry;
         entry.line = ParseScriptLine(text);
         m_texts.Take(entry.line);
         m_entries.push_back(entry);
     }
     return TRUE;
+}
+
+CString CUninstaller::LoadFailureText() const
+{
+    // A script too large to be the installation's own is not read at all, its texts neither.
+    if (m_load == LOAD_TOO_LARGE) return CUninstallerTexts().Fill(TEXT_CANNOT_PROCESS, m_scriptPath);
+    return FillPlaceholders(kMissingScriptText, m_folder, nullptr);
 }
 
 void CUninstaller::FindPlaces()
@@ -195,6 +228,7 @@ UninstallResult CUninstaller::Run()
     Checkpoint();
     RemoveRegistryEntries();
     FinishDeferred();
+    TellRefused();
     if (!m_afterRestart.empty()) {
         CString names;
         for (const CString& path : m_afterRestart) names += (names.IsEmpty() ? "" : "\n") + path;
@@ -246,6 +280,93 @@ BOOL CUninstaller::RemoveFiles()
     return TRUE;
 }
 
+// Opens what a line names as the folder it is: not a link or junction, lying exactly
+// where the line says (no link on the way either) and allowed there by the rules.
+// Judged through the handle, so that what is removed is what was judged.
+CUninstaller::Opened CUninstaller::OpenJudgedFolder(const CString& named, CFileHandle* folder, FileFacts* facts)
+{
+    const DWORD error = folder->Open(named, CFileHandle::kFolderAccess, kShareNoDelete);
+    if (IsGone(error)) return OPENED_GONE;
+    if (error != ERROR_SUCCESS) return OPENED_FAILED;
+    return IsJudgedFolder(*folder, named, facts) ? OPENED_ALLOWED : OPENED_REFUSED;
+}
+
+BOOL CUninstaller::IsJudgedFolder(const CFileHandle& folder, const CString& named, FileFacts* facts)
+{
+    if (!folder.GetFacts(facts) || facts->IsLink() || !facts->IsFolder()) return FALSE;
+    const CString final = folder.FinalPath();
+    return IsSamePath(final, named) && m_rules.JudgeFolder(final) == REMOVAL_ALLOWED;
+}
+
+// The folder of the files being removed, held for as long as its files are: another
+// program cannot rename it meanwhile, and its own listing says which file each name is.
+CUninstaller::Opened CUninstaller::HoldFolder(const CString& path)
+{
+    if (m_held.IsOpen() && m_heldPath == path) return OPENED_ALLOWED;
+    ReleaseFolder();
+    const DWORD access = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    DWORD error = m_held.Open(path, access, kShareNoDelete);
+    // Something else holds it with the right to delete it: then at least it is listed.
+    if (error == ERROR_SHARING_VIOLATION) error = m_held.Open(path, access, kShareAll);
+    if (IsGone(error)) return OPENED_GONE;
+    FileFacts facts;
+    if (error != ERROR_SUCCESS) return OPENED_FAILED;
+    if (!m_held.GetFacts(&facts) || facts.IsLink() || !facts.IsFolder() || !IsSamePath(m_held.FinalPath(), path) ||
+        !m_held.ListChildren(&m_heldChildren)) {
+        ReleaseFolder();
+        return OPENED_REFUSED;
+    }
+    m_heldPath = path;
+    return OPENED_ALLOWED;
+}
+
+// The held folder keeps the folder that holds it from going.
+void CUninstaller::ReleaseFolderWithin(const CString& folder)
+{
+    for (CString step = m_heldPath; !step.IsEmpty(); step = FolderOfPath(step))
+        if (IsSamePath(step, folder)) {
+            ReleaseFolder();
+            return;
+        }
+}
+
+void CUninstaller::ReleaseFolder()
+{
+    m_held.Close();
+    m_heldPath.Empty();
+    m_heldChildren.clear();
+}
+
+// Opens a file through the held handle of its folder, as the file that the folder's
+// listing names: where the system opens by name (as Wine does), a folder on the way
+// exchanged for a link meanwhile would give another folder's file of that name.
+CUninstaller::Opened CUninstaller::OpenJudgedFile(const CString& named, CFileHandle* file, FileFacts* facts)
+{
+    const CString folderPath = FolderOfPath(named);
+    const Opened folder = HoldFolder(folderPath);
+    if (folder != OPENED_ALLOWED) return folder;
+    const std::wstring name = CWidePath(named.Mid(folderPath.GetLength() + 1)).Str();
+    const FolderChild* listed = FindChild(m_heldChildren, name);
+    if (!listed) {
+        m_held.ListChildren(&m_heldChildren);  // made after the listing
+        listed = FindChild(m_heldChildren, name);
+        if (!listed) return OPENED_GONE;
+    }
+    const DWORD error = file->OpenChild(m_held, listed->name, CFileHandle::kRemovalAccess, kShareAll);
+    if (IsGone(error)) return OPENED_GONE;
+    if (error != ERROR_SUCCESS) return OPENED_FAILED;
+    return IsJudgedChild(*file, *listed, named, facts) ? OPENED_ALLOWED : OPENED_REFUSED;
+}
+
+// The file opened is the one listed, lies where its path says and is allowed there.
+BOOL CUninstaller::IsJudgedChild(const CFileHandle& file, const FolderChild& listed, const CString& path,
+                                 FileFacts* facts)
+{
+    if (!file.GetFacts(facts) || facts->IsLink() || facts->IsFolder() || !IsListedFile(*facts, listed)) return FALSE;
+    const CString final = file.FinalPath();
+    return IsSamePath(final, path) && m_rules.JudgeFile(final) == REMOVAL_ALLOWED;
+}
+
 BOOL CUninstaller::RemoveFileEntry(Entry& entry)
 {
     const CString path = entry.line.path;
@@ -262,42 +383,40 @@ BOOL CUninstaller::RemoveFileEntry(Entry& entry)
         Refuse(entry);
         return TRUE;
     }
-    const DWORD attributes = Attributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        entry.state = LINE_DONE;
-        return TRUE;
-    }
-    const CString full = LongPath(path);
-    if (IsFolder(attributes) || m_rules.JudgeFile(full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
-        Refuse(entry);
-        return TRUE;
-    }
-    m_report.ShowItem(path);
-    BOOL removed = FALSE;
-    if (!ConfirmRemoval(full, &removed)) return FALSE;
-    entry.state = removed ? LINE_DONE : LINE_KEPT;
-    return TRUE;
-}
-
-// Removes a file, asking Retry or Cancel while it cannot be removed. FALSE when the
-// user ends the uninstallation; a file the user lets stay goes at the next restart.
-BOOL CUninstaller::ConfirmRemoval(const CString& path, BOOL* removed)
-{
+    const CString named = LongPath(path);
     for (;;) {
-        if (DeleteOneFile(path)) {
-            *removed = TRUE;
-            return TRUE;
+        CFileHandle file;
+        FileFacts facts;
+        switch (OpenJudgedFile(named, &file, &facts)) {
+        case OPENED_GONE: entry.state = LINE_DONE; return TRUE;
+        case OPENED_REFUSED: Refuse(entry); return TRUE;
+        case OPENED_ALLOWED:
+            m_report.ShowItem(path);
+            if (file.Delete(facts)) {
+                entry.state = LINE_DONE;
+                return TRUE;
+            }
+            if (facts.links > 1) {
+                // A second name of a file elsewhere: the file is not changed to remove this one.
+                entry.state = LINE_DONE;
+                m_left.push_back(path);
+                return TRUE;
+            }
+            break;
+        case OPENED_FAILED: break;
         }
+        file.Close();
+        // In use, or refusing to go: Retry or Cancel, unless the user let it stay before.
         BOOL skipped = FALSE;
         for (const CString& name : m_skipped)
-            if (IsSamePath(name, path)) skipped = TRUE;
+            if (IsSamePath(name, named)) skipped = TRUE;
         if (!skipped) {
             Checkpoint();
-            if (m_report.AskRetry(m_texts.Fill(TEXT_RETRY, path))) continue;
+            if (m_report.AskRetry(m_texts.Fill(TEXT_RETRY, named))) continue;
             if (m_report.AskYesNo(m_texts.Get(TEXT_TERMINATE))) return FALSE;
         }
-        ScheduleAfterRestart(path);
-        *removed = FALSE;
+        ScheduleAfterRestart(named);
+        entry.state = LINE_KEPT;
         return TRUE;
     }
 }
@@ -314,38 +433,44 @@ BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
         Refuse(entry);
         return TRUE;
     }
-    const DWORD attributes = Attributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        entry.state = LINE_DONE;
-        return TRUE;
-    }
-    const CString full = WithoutTrailingBackslash(LongPath(path));
-    if (!IsFolder(attributes) || m_rules.JudgeFolder(full) != REMOVAL_ALLOWED || !PassesLinks(full)) {
-        Refuse(entry);
-        return TRUE;
+    const CString named = WithoutTrailingBackslash(LongPath(path));
+    ReleaseFolderWithin(named);
+    CFileHandle folder;
+    FileFacts facts;
+    switch (OpenJudgedFolder(named, &folder, &facts)) {
+    case OPENED_GONE: entry.state = LINE_DONE; return TRUE;
+    case OPENED_REFUSED: Refuse(entry); return TRUE;
+    case OPENED_FAILED: Keep(entry, path); return TRUE;
+    case OPENED_ALLOWED: break;
     }
     m_report.ShowItem(path);
-    if (!IsFolderEmptyOfOwn(full)) {
+    if (!IsFolderEmptyOfOwn(folder, named)) {
         FolderAnswer answer = FOLDER_REMOVE_ALL;
         if (!m_bRemoveAll) {
             Checkpoint();
             answer = m_report.AskFolder(m_texts.Get(TEXT_FOLDER_EXPLANATION), m_texts.Fill(TEXT_FOLDER_QUESTION, path));
+            // The question may have stood open for long: the folder is judged again.
+            if (!IsJudgedFolder(folder, named, &facts)) {
+                Refuse(entry);
+                return TRUE;
+            }
         }
         if (answer == FOLDER_KEEP) {
             Keep(entry, path);
             return TRUE;
         }
         if (answer == FOLDER_REMOVE_ALL) m_bRemoveAll = TRUE;
-        ClearFolder(full);
+        ClearFolder(folder, named);
     }
-    if (HoldsScript(full)) {
-        m_deferredFolders.push_back(full);
+    if (HoldsScript(named)) {
+        m_deferredFolders.push_back(named);
         return TRUE;
     }
-    if (RemoveFolder(full)) {
+    if (folder.Delete(facts)) {
         entry.state = LINE_DONE;
-    } else if (IsFolderEmptyOfOwn(full)) {
-        ScheduleAfterRestart(full);
+    } else if (IsFolderEmptyOfOwn(folder, named)) {
+        folder.Close();
+        ScheduleAfterRestart(named);
         entry.state = LINE_KEPT;
     } else {
         Keep(entry, path);
@@ -353,46 +478,64 @@ BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
     return TRUE;
 }
 
-// Removes what a folder holds, except the script and what goes at the next restart;
-// a link or junction inside is removed itself, never followed.
-BOOL CUninstaller::ClearFolder(const CString& folder)
+// Removes what a folder holds, through the folder's handle, except the script and
+// what goes at the next restart. A link or junction inside is removed itself, never
+// followed; one that the system does not report as such (Wine's Unix links) is left.
+BOOL CUninstaller::ClearFolder(const CFileHandle& folder, const CString& folderPath)
 {
+    std::vector<FolderChild> children;
+    if (!folder.ListChildren(&children)) return FALSE;
     BOOL cleared = TRUE;
-    for (const CString& name : FolderContent(folder)) {
-        const CString child = JoinPath(folder, name);
+    for (const FolderChild& listed : children) {
+        const CString child = JoinPath(folderPath, TextFromWide(listed.name.c_str(), static_cast<int>(listed.name.size())));
         if (IsPending(child)) continue;
-        const DWORD attributes = Attributes(child);
         m_report.KeepAlive();
-        if (IsFolder(attributes)) {
-            if (!IsLink(attributes)) ClearFolder(child);
-            if (RemoveFolder(child)) continue;
-            if (!IsLink(attributes) && IsFolderEmptyOfOwn(child))
+        CFileHandle handle;
+        FileFacts facts;
+        const DWORD error = handle.OpenChild(folder, listed.name, CFileHandle::kFolderAccess, kShareNoDelete);
+        if (IsGone(error)) continue;
+        if (error != ERROR_SUCCESS || !handle.GetFacts(&facts)) {
+            handle.Close();
+            ScheduleAfterRestart(child);
+            continue;
+        }
+        if (facts.IsLink()) {
+            if (!handle.Delete(facts)) cleared = FALSE;
+            continue;
+        }
+        if (!IsListedFile(facts, listed) || !IsSamePath(handle.FinalPath(), child)) {
+            RefusePath(child);
+            cleared = FALSE;
+            continue;
+        }
+        if (facts.IsFolder()) {
+            ClearFolder(handle, child);
+            if (handle.Delete(facts)) continue;
+            if (IsFolderEmptyOfOwn(handle, child)) {
+                handle.Close();
                 ScheduleAfterRestart(child);
-            else
+            } else {
                 cleared = FALSE;
-        } else if (!DeleteOneFile(child)) {
+            }
+        } else if (!handle.Delete(facts)) {
+            if (facts.links > 1) {
+                m_left.push_back(child);
+                continue;
+            }
+            handle.Close();
             ScheduleAfterRestart(child);
         }
     }
     return cleared;
 }
 
-BOOL CUninstaller::IsFolderEmptyOfOwn(const CString& folder)
+BOOL CUninstaller::IsFolderEmptyOfOwn(const CFileHandle& folder, const CString& folderPath)
 {
-    for (const CString& name : FolderContent(folder))
-        if (!IsPending(JoinPath(folder, name))) return FALSE;
-    return TRUE;
-}
-
-// No folder between the base that the rules judged the path by and the path itself
-// (the path included) is a link or junction that could lead elsewhere.
-BOOL CUninstaller::PassesLinks(const CString& path)
-{
-    const CString base = m_rules.Base(path);
-    if (base.IsEmpty()) return FALSE;
-    for (CString step = path; step.GetLength() > base.GetLength(); step = FolderOfPath(step)) {
-        if (IsLink(Attributes(step))) return FALSE;
-    }
+    std::vector<FolderChild> children;
+    if (!folder.ListChildren(&children)) return FALSE;
+    for (const FolderChild& child : children)
+        if (!IsPending(JoinPath(folderPath, TextFromWide(child.name.c_str(), static_cast<int>(child.name.size())))))
+            return FALSE;
     return TRUE;
 }
 
@@ -452,24 +595,62 @@ void CUninstaller::RemoveLanguageValue()
     if (empty) key.DeleteKeyTree(kProductKeyPath);
 }
 
+// Removes a file or folder that the run kept for its end, judged as any other.
+void CUninstaller::RemoveLast(const CString& path, BOOL asFolder)
+{
+    CFileHandle handle;
+    FileFacts facts;
+    if (asFolder) ReleaseFolderWithin(path);
+    switch (asFolder ? OpenJudgedFolder(path, &handle, &facts) : OpenJudgedFile(path, &handle, &facts)) {
+    case OPENED_GONE: return;
+    case OPENED_REFUSED: RefusePath(path); return;
+    case OPENED_ALLOWED:
+        if (handle.Delete(facts)) return;
+        if (asFolder && !IsFolderEmptyOfOwn(handle, path)) {
+            m_left.push_back(path);
+            return;
+        }
+        break;
+    case OPENED_FAILED: break;
+    }
+    handle.Close();
+    ScheduleAfterRestart(path);
+}
+
 void CUninstaller::FinishDeferred()
 {
-    if (m_bListsUninstaller && !DeleteOneFile(m_uninstallerPath)) ScheduleAfterRestart(m_uninstallerPath);
-    if (m_bListsScript && !DeleteOneFile(m_scriptPath)) ScheduleAfterRestart(m_scriptPath);
-    for (const CString& folder : m_deferredFolders) {
-        if (RemoveFolder(folder)) continue;
-        if (IsFolderEmptyOfOwn(folder))
-            ScheduleAfterRestart(folder);
-        else
-            m_left.push_back(folder);
-    }
+    ReleaseFolder();
+    if (m_bListsUninstaller) RemoveLast(m_uninstallerPath, FALSE);
+    if (m_bListsScript) RemoveLast(m_scriptPath, FALSE);
+    for (const CString& folder : m_deferredFolders) RemoveLast(folder, TRUE);
 }
 
 void CUninstaller::Refuse(Entry& entry)
 {
     const CString& what = entry.line.path.IsEmpty() ? entry.line.line : entry.line.path;
     Keep(entry, what);
-    m_report.Tell(m_texts.Fill(TEXT_CANNOT_PROCESS, what));
+    m_refused.push_back(what);
+}
+
+void CUninstaller::RefusePath(const CString& path)
+{
+    m_left.push_back(path);
+    m_refused.push_back(path);
+}
+
+// Every refused line in one message: a screenful of names, and how many more.
+void CUninstaller::TellRefused()
+{
+    if (m_refused.empty()) return;
+    CString names;
+    for (size_t i = 0; i < m_refused.size() && i < kMostRefusedShown; ++i)
+        names += (i == 0 ? "" : "\n") + m_refused[i];
+    if (m_refused.size() > kMostRefusedShown) {
+        CString more;
+        more.Format("\n... (+%u)", static_cast<unsigned>(m_refused.size() - kMostRefusedShown));
+        names += more;
+    }
+    m_report.Tell(m_texts.Fill(TEXT_CANNOT_PROCESS, names));
 }
 
 void CUninstaller::Keep(Entry& entry, const CString& what)
@@ -499,18 +680,45 @@ BOOL CUninstaller::HoldsScript(const CString& folder) const
     return FALSE;
 }
 
+// The script's read-only attribute, which would keep the new script from its place,
+// is reset through a handle of the script itself: never of a file it links to.
+void CUninstaller::ClearScriptReadOnly()
+{
+    CFileHandle script;
+    FileFacts facts;
+    if (script.Open(m_scriptPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll) !=
+            ERROR_SUCCESS ||
+        !script.GetFacts(&facts) || !(facts.attributes & FILE_ATTRIBUTE_READONLY) || facts.IsLink() ||
+        facts.links != 1 || !IsSamePath(script.FinalPath(), m_scriptPath))
+        return;
+    script.ClearReadOnly(facts);
+}
+
+// The entries still pending or kept go into a new file of a name nobody can guess,
+// which then takes the script's place in one step.
 void CUninstaller::RewriteScript()
 {
     std::vector<CString> lines;
     for (const Entry& entry : m_entries)
         if (entry.state != LINE_DONE && entry.line.kind != SCRIPT_LINE_BLANK) lines.push_back(entry.line.line);
-    const CString newScript = m_scriptPath + kNewScriptSuffix;
-    if (WriteWholeFileThrough(newScript, JoinScriptLines(lines))) {
-        const CWidePath script(m_scriptPath);
-        ::SetFileAttributesW(script, FILE_ATTRIBUTE_NORMAL);
-        if (::MoveFileExW(CWidePath(newScript), script, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    CFileHandle file;
+    CString newScript;
+    for (int attempt = 0; attempt < 4 && !file.IsOpen(); ++attempt) {
+        newScript = m_scriptPath + "." + RandomName() + kNewScriptSuffix;
+        file.CreateNew(newScript, GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0);
     }
-    DeleteOneFile(newScript);
+    FileFacts facts;
+    if (!file.IsOpen() || !file.GetFacts(&facts)) return;
+    const std::string bytes = JoinScriptLines(lines);
+    const BOOL written = !facts.IsLink() && facts.links == 1 && IsSamePath(file.FinalPath(), newScript) &&
+                         WriteAll(file.Get(), reinterpret_cast<const BYTE*>(bytes.data()),
+                                  static_cast<DWORD>(bytes.size())) &&
+                         ::FlushFileBuffers(file.Get());
+    if (written) {
+        ClearScriptReadOnly();
+        if (file.MoveOver(m_scriptPath)) return;
+    }
+    file.Delete(facts);
 }
 
 void CUninstaller::Checkpoint()

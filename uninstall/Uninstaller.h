@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "install/FileHandle.h"
 #include "install/RemovalRules.h"
 #include "install/ScriptLines.h"
 #include "install/UninstallerTexts.h"
@@ -23,8 +24,11 @@ public:
     // trailing backslash).
     CUninstaller(const CString& scriptFolder, IUninstallReport& report);
 
-    // Reads the script; FALSE when it is missing or cannot be read.
+    // Reads the script; FALSE when it is missing, cannot be read or is too large to be
+    // an installation's (then nothing of it is used).
     BOOL LoadScript();
+    // Why LoadScript failed, as the user reads it.
+    CString LoadFailureText() const;
     const CUninstallerTexts& Texts() const { return m_texts; }
     const CString& ScriptPath() const { return m_scriptPath; }
 
@@ -39,27 +43,40 @@ private:
         LineState state = LINE_PENDING;
     };
 
+    enum LoadState { LOAD_MISSING, LOAD_TOO_LARGE, LOAD_DONE };
+    enum Opened { OPENED_GONE, OPENED_ALLOWED, OPENED_REFUSED, OPENED_FAILED };
+
     void FindPlaces();
     BOOL CheckFilesNotInUse();
     BOOL RemoveFiles();
     void RemoveRegistryEntries();
     void FinishDeferred();
 
+    Opened OpenJudgedFolder(const CString& named, CFileHandle* folder, FileFacts* facts);
+    BOOL IsJudgedFolder(const CFileHandle& folder, const CString& named, FileFacts* facts);
+    Opened HoldFolder(const CString& path);
+    void ReleaseFolder();
+    void ReleaseFolderWithin(const CString& folder);
+    Opened OpenJudgedFile(const CString& named, CFileHandle* file, FileFacts* facts);
+    BOOL IsJudgedChild(const CFileHandle& file, const FolderChild& listed, const CString& path, FileFacts* facts);
+
     // Each returns FALSE when the user ends the uninstallation.
     BOOL RemoveFileEntry(Entry& entry);
     BOOL RemoveFolderEntry(Entry& entry);
     void RemoveRegistryEntry(Entry& entry);
     void RemoveLanguageValue();
+    void RemoveLast(const CString& path, BOOL asFolder);
 
-    BOOL ConfirmRemoval(const CString& path, BOOL* removed);
-    BOOL ClearFolder(const CString& folder);
-    BOOL IsFolderEmptyOfOwn(const CString& folder);
-    BOOL PassesLinks(const CString& path);
+    BOOL ClearFolder(const CFileHandle& folder, const CString& folderPath);
+    BOOL IsFolderEmptyOfOwn(const CFileHandle& folder, const CString& folderPath);
     void Refuse(Entry& entry);
+    void RefusePath(const CString& path);
+    void TellRefused();
     void Keep(Entry& entry, const CString& what);
     void ScheduleAfterRestart(const CString& path);
     BOOL IsPending(const CString& path) const;
     BOOL HoldsScript(const CString& folder) const;
+    void ClearScriptReadOnly();
     // Writes the entries still pending or kept into a new file and puts it in the
     // script's place in one step.
     void RewriteScript();
@@ -81,6 +98,12 @@ private:
     std::vector<CString> m_skipped;         // files the user let stay when they could not be removed
     std::vector<CString> m_deferredFolders;  // removed once the script is gone
     std::vector<CString> m_left;
+    std::vector<CString> m_refused;  // lines and paths refused, told in one message
+    LoadState m_load = LOAD_MISSING;
+    // The folder whose files are being removed (HoldFolder).
+    CFileHandle m_held;
+    CString m_heldPath;
+    std::vector<FolderChild> m_heldChildren;
     int m_nDone = 0;
     int m_nSinceCheckpoint = 0;
 };

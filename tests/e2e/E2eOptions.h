@@ -11,6 +11,7 @@ struct E2eOptions {
     std::string payloadDir;  // the payload's files as the build packed them
     std::string workDir;     // for the tests' own copies of setup.exe
     std::string tamperer;    // the program that tries to change the temporary payload copy
+    std::string exchanger;   // the host program that exchanges a folder with a link
 };
 
 extern E2eOptions theOptions;

@@ -268,17 +268,14 @@ TEST_F(UninstallChoicesTest, HostileLinesAreRefusedAndTheirTargetsStay)
 
     UninstallRun uninstall;
     ASSERT_TRUE(StartAndConfirm(uninstall));
-    // The file and folder lines first, the registry lines after them.
-    bool first = true;
+    // One message names them all: the file and folder lines first, the registry lines after them.
+    std::string refused;
     for (const std::string& what : {systemFile, std::string("D:\\"), dotted, std::string("K7,an odd line"),
-                                    std::string("SOFTWARE\\Vardello Hostile")}) {
-        if (first) {
-            uninstall.NextMessage();
-            uninstall.ScreenshotMessage("uninstall-refused");
-        }
-        first = false;
-        ExpectMessage(uninstall, uninstall_texts::CannotProcess(what), IDOK);
-    }
+                                    std::string("SOFTWARE\\Vardello Hostile")})
+        refused += (refused.empty() ? "" : "\n") + what;
+    uninstall.NextMessage();
+    uninstall.ScreenshotMessage("uninstall-refused");
+    ExpectMessage(uninstall, uninstall_texts::CannotProcess(refused), IDOK);
     std::string result = uninstall.FinishWithResult();
     EXPECT_TRUE(Contains(result, kLeftItemsStart)) << result;
 

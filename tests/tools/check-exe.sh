@@ -18,8 +18,9 @@ characteristics=$(sed -n 's/^DllCharacteristics[[:space:]]*//p' <<<"$headers")
 (( 0x$characteristics & 0x100 )) || fail "no DEP (NX compatible)"
 grep -q '^[[:space:]]*large address aware' <<<"$headers" || fail "not large-address-aware"
 
-# KnownDLLs, and comctl32, which the manifest binds side by side.
-allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|msvcrt|comdlg32|shlwapi|comctl32)\.dll$'
+# ntdll, which every process has before its first import; KnownDLLs; and comctl32,
+# which the manifest binds side by side.
+allowed='^(ntdll|kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|msvcrt|comdlg32|shlwapi|comctl32)\.dll$'
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 [ -n "$imports" ] || fail "no import table found"
 for dll in $imports; do
