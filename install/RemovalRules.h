@@ -2,7 +2,8 @@
 // script that anybody who can write the install folder can edit, so it acts only on
 // what the installation can have made: files and folders in the install folder and
 // the program group, the product's shortcuts, and the product's registry keys.
-// Paths are code page 936 text ("X:\a\b"); letters compare without case.
+// Paths are code page 936 text ("X:\a\b"), GB18030 beyond it; names compare as
+// Windows compares them, as UTF-16 without regard to the case of any letter.
 #pragma once
 
 #include <memory>

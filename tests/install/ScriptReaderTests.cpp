@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/InstallContext.h"
+#include "framework/CodePage.h"
 #include "install/RemovalRules.h"
 #include "install/ScriptLines.h"
 #include "install/UninstallerTexts.h"
@@ -272,6 +273,81 @@ TEST(RemovalRulesTest, NoProgramGroupWithoutAUsableProductName)
         places.productName = name;
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder + "\\" + name));
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder));
+    }
+}
+
+// A path written in UTF-8 as the program holds it: GB18030.
+std::string Held(const std::string& utf8)
+{
+    return FromUtf16(ToUtf16(utf8.c_str(), CODEPAGE_UTF8), CODEPAGE_GB18030);
+}
+
+TEST(RemovalRulesTest, NamesWindowsCannotHoldAreRefusedWherever)
+{
+    const std::string install = "D:\\Program Files\\Prod 4.8";
+    const std::string group = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod 4.8";
+    const std::string desktop = "C:\\Users\\user\\Desktop";
+    struct Case {
+        std::string path;
+        bool isFolder;
+    };
+    const Case cases[] = {
+        {install + "\\NUL", false},          {install + "\\nul.txt", false},
+        {install + "\\CON\\a.exe", false},    {install + "\\sub\\Aux .log\\a.exe", false},
+        {install + "\\COM1", true},          {install + "\\lpt9\\sub", true},
+        {install + "\\CONIN$", false},       {install + "\\conout$.txt", false},
+        {Held(install + "\\COM¹.dat"), false}, {Held(install + "\\LPT³"), true},
+        {install + "\\a.exe.", false},       {install + "\\a.exe ", false},
+        {install + "\\sub.\\a.exe", false},  {install + "\\sub \\a.exe", false},
+        {install + "\\a|b.exe", false},      {install + "\\a/../b.exe", false},
+        {install + "\\a\tb.exe", false},     {install + "\\sub<", true},
+        {desktop + "\\PRN.lnk", false},      {group + "\\con.lnk", false},
+        {group + "\\CONIN$", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const RemovalPlaces places = Places(install.c_str());
+        EXPECT_EQ(REMOVAL_REFUSED, c.isFolder ? JudgeFolderRemoval(places, c.path.c_str())
+                                              : JudgeFileRemoval(places, c.path.c_str()));
+    }
+    // No such name stands for a place either: nothing is judged inside it.
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(Places("D:\\Tools\\NUL"), "D:\\Tools\\NUL\\a.exe"));
+    RemovalPlaces places = Places(install.c_str());
+    places.productName = "CONOUT$";
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder + "\\CONOUT$"));
+}
+
+// Beyond ASCII too, as Windows folds them: a place spelled in other case is the same
+// place, and a letter that merely looks alike is another one.
+TEST(RemovalRulesTest, NamesCompareWithoutCaseAsWindowsFoldsThem)
+{
+    struct Case {
+        const char* place;
+        const char* path;  // the place, then "\\a.exe" below it
+        bool same;
+    };
+    const Case cases[] = {
+        {"D:\\ÄPFEL", "d:\\äpfel", true},
+        {"D:\\Ωmega", "D:\\ωMEGA", true},
+        {"D:\\Ａpp", "D:\\ａPP", true},
+        {"D:\\Яблоко", "D:\\яБЛОКО", true},
+        {"D:\\über", "D:\\ÜBER", true},  // two bytes in code page 936, four beside it in GB18030
+        {"D:\\Apfel", "D:\\Äpfel", false},
+        {"D:\\A", "D:\\Ａ", false},
+        {"D:\\Ωmega", "D:\\Omega", false},
+        {"D:\\ÄPFEL", "D:\\ÄPFELN", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " | " + c.path);
+        const std::string place = Held(c.place), path = Held(c.path);
+        EXPECT_EQ(c.same, IsSamePath(place.c_str(), path.c_str()) == TRUE);
+        EXPECT_EQ(c.same ? REMOVAL_ALLOWED : REMOVAL_REFUSED,
+                  JudgeFileRemoval(Places(place.c_str()), (path + "\\a.exe").c_str()));
+        EXPECT_EQ(c.same ? REMOVAL_ALLOWED : REMOVAL_REFUSED, JudgeFolderRemoval(Places(place.c_str()), path.c_str()));
+        // A protected folder keeps what lies inside it however its name is spelled.
+        RemovalPlaces root = Places("D:");
+        root.protectedFolders.push_back(place.c_str());
+        EXPECT_EQ(c.same ? REMOVAL_REFUSED : REMOVAL_ALLOWED, JudgeFileRemoval(root, (path + "\\doc.txt").c_str()));
     }
 }
 
