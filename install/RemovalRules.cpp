@@ -3,6 +3,7 @@
 #include "framework/CodePage.h"
 #include "framework/NameCase.h"
 #include "install/InstallNames.h"
+#include "install/InstallTexts.h"
 #include "install/WindowsFileNames.h"
 
 namespace {
@@ -124,8 +125,8 @@ bool IsSame(const Components& a, const Components& b)
 
 struct SplitRemovalPlaces {
     Components install, programs, desktop, group;
+    Components groupShortcuts, desktopShortcuts;  // file names
     std::vector<Components> protectedFolders;
-    NameKey link = KeyOf(".lnk");
     NameKey programFiles[2] = {KeyOf("Program Files"), KeyOf("Program Files (x86)")};
     bool valid = false;
 };
@@ -134,10 +135,22 @@ namespace {
 
 typedef SplitRemovalPlaces Places;
 
-bool EndsWithLink(const Places& places, const NameKey& name)
+bool IsOneOf(const NameKey& name, const Components& names)
 {
-    const size_t length = places.link.size();
-    return name.size() > length && name.compare(name.size() - length, length, places.link) == 0;
+    for (const NameKey& each : names)
+        if (name == each) return true;
+    return false;
+}
+
+// Shortcut file names as compared; a name that is not one component is left out.
+Components SplitFileNames(const std::vector<CString>& names)
+{
+    Components keys;
+    for (const CString& name : names) {
+        const std::u16string text = ToUtf16(name, static_cast<size_t>(name.GetLength()), CODEPAGE_GB18030);
+        if (IsHoldableComponent(text)) keys.push_back(UpperCaseName(text));
+    }
+    return keys;
 }
 
 // Program Files below a drive root, whichever drive.
@@ -160,6 +173,8 @@ Places SplitPlaces(const RemovalPlaces& places)
         split.programs.clear();
     }
     if (!Split(places.desktopFolder, &split.desktop)) split.desktop.clear();
+    split.groupShortcuts = SplitFileNames(places.groupShortcutNames);
+    split.desktopShortcuts = SplitFileNames(places.desktopShortcutNames);
     for (const CString& folder : places.protectedFolders) {
         Components components;
         if (Split(folder, &components)) split.protectedFolders.push_back(components);
@@ -193,12 +208,10 @@ bool IsInForbiddenArea(const Places& places, const Components& path)
 const Components* FileBase(const Places& places, const Components& path)
 {
     if (!places.valid || path.size() < 2) return nullptr;
-    if (IsInside(path, places.group, false)) return &places.group;
+    // Beside the install folder, only the shortcuts the setup makes, each where it makes it.
     const Components parent(path.begin(), path.end() - 1);
-    if (EndsWithLink(places, path.back())) {
-        if (IsSame(parent, places.programs)) return &places.programs;
-        if (IsSame(parent, places.desktop)) return &places.desktop;
-    }
+    if (IsSame(parent, places.group) && IsOneOf(path.back(), places.groupShortcuts)) return &places.group;
+    if (IsSame(parent, places.desktop) && IsOneOf(path.back(), places.desktopShortcuts)) return &places.desktop;
     if (IsInside(path, places.install, false) && !IsInForbiddenArea(places, path)) return &places.install;
     return nullptr;
 }
@@ -206,7 +219,8 @@ const Components* FileBase(const Places& places, const Components& path)
 const Components* FolderBase(const Places& places, const Components& path)
 {
     if (!places.valid || IsProtected(places, path)) return nullptr;
-    if (IsInside(path, places.group, true)) return &places.group;
+    // The setup makes the group folder alone, nothing inside it but the shortcuts.
+    if (IsSame(path, places.group)) return &places.group;
     if (IsInside(path, places.install, true) && !IsInForbiddenArea(places, path)) return &places.install;
     return nullptr;
 }
@@ -285,6 +299,12 @@ CString CRemovalRules::Base(const CString& path) const
     const Components* base = FileBase(*m_places, components);
     if (!base) base = FolderBase(*m_places, components);
     return base ? JoinNames(names, base->size()) : CString();
+}
+
+void AddShortcutTableNames(RemovalPlaces* places)
+{
+    for (const ShortcutRecord& record : kShortcutTable) places->groupShortcutNames.push_back(record.shortcutName);
+    places->desktopShortcutNames.push_back(kShortcutTable[DESKTOP_SHORTCUT_RECORD].shortcutName);
 }
 
 RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path)

@@ -169,6 +169,7 @@ RemovalPlaces Places(const char* installFolder)
     places.programsFolder = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
     places.desktopFolder = "C:\\Users\\user\\Desktop";
     places.productName = "Prod 4.8";
+    AddShortcutTableNames(&places);
     places.protectedFolders = {"C:\\Windows", "C:\\Program Files", "C:\\Users", "C:\\Users\\user",
                                "C:\\Users\\user\\AppData\\Roaming", "D:\\Tools\\Shared"};
     return places;
@@ -176,7 +177,6 @@ RemovalPlaces Places(const char* installFolder)
 
 TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
 {
-    const char kGroup[] = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod 4.8";
     struct Case {
         const char* installFolder;
         std::string path;
@@ -185,11 +185,6 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
     const Case cases[] = {
         {"D:\\Program Files\\Prod 4.8", "D:\\Program Files\\Prod 4.8\\Optimization.exe", REMOVAL_ALLOWED},
         {"D:\\Program Files\\Prod 4.8", "d:\\program files\\PROD 4.8\\sub\\a,b.txt", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", std::string(kGroup) + "\\x.lnk", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", std::string(kGroup) + "\\readme.txt", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\Prod.lnk", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8",
-         "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod.lnk", REMOVAL_ALLOWED},
         {"E:", "E:\\Optimization.exe", REMOVAL_ALLOWED},
         {"E:\\", "E:\\Optimization.exe", REMOVAL_ALLOWED},
         {"C:\\Users\\user\\Apps\\Prod", "C:\\Users\\user\\Apps\\Prod\\a.dll", REMOVAL_ALLOWED},
@@ -210,7 +205,6 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
         {"D:\\Program Files\\Prod 4.8", "\\\\server\\share\\a.exe", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "D:a.exe", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\report.doc", REMOVAL_REFUSED},
-        {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\sub\\x.lnk", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\AppData\\Roaming\\x.lnk", REMOVAL_REFUSED},
         // An installation into a drive root owns no system folder on that drive.
         {"C:", "C:\\Windows\\System32\\kernel32.dll", REMOVAL_REFUSED},
@@ -225,6 +219,49 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
         SCOPED_TRACE(std::string(c.installFolder) + " | " + c.path);
         EXPECT_EQ(c.verdict, JudgeFileRemoval(Places(c.installFolder), c.path.c_str()));
     }
+}
+
+// The shortcuts of the shortcut table, each where the setup makes it: both in the
+// program group, the first on the desktop, none right in the programs folder.
+TEST(RemovalRulesTest, ShortcutsOnlyTheSetupsOwnWhereItMakesThem)
+{
+    const std::string programs = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+    const std::string group = programs + "\\Prod 4.8", desktop = "C:\\Users\\user\\Desktop";
+    const std::string mainLink = kMainProgramLink, uninstallerLink = kUninstallerLink;
+    struct Case {
+        std::string path;
+        RemovalVerdict verdict;
+    };
+    const Case cases[] = {
+        {group + "\\" + mainLink, REMOVAL_ALLOWED},
+        {group + "\\" + uninstallerLink, REMOVAL_ALLOWED},
+        {"c:\\users\\USER\\appdata\\roaming\\microsoft\\windows\\start menu\\programs\\PROD 4.8\\" + mainLink.substr(0, 8) +
+             ".LNK",
+         REMOVAL_ALLOWED},
+        {desktop + "\\" + mainLink, REMOVAL_ALLOWED},
+        {desktop + "\\" + uninstallerLink, REMOVAL_REFUSED},
+        {desktop + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {desktop + "\\sub\\" + mainLink, REMOVAL_REFUSED},
+        {programs + "\\" + mainLink, REMOVAL_REFUSED},
+        {programs + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {group + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {group + "\\readme.txt", REMOVAL_REFUSED},
+        {group + "\\sub\\" + mainLink, REMOVAL_REFUSED},
+        {group + "\\" + mainLink + ".txt", REMOVAL_REFUSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.verdict, JudgeFileRemoval(Places("D:\\Program Files\\Prod 4.8"), c.path.c_str()));
+    }
+    // The group folder itself goes, no folder inside it.
+    EXPECT_EQ(REMOVAL_ALLOWED, JudgeFolderRemoval(Places("D:\\Program Files\\Prod 4.8"), group.c_str()));
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(Places("D:\\Program Files\\Prod 4.8"), (group + "\\sub").c_str()));
+    // Nothing but the names given: without them no shortcut goes at all.
+    RemovalPlaces bare = Places("D:\\Program Files\\Prod 4.8");
+    bare.groupShortcutNames.clear();
+    bare.desktopShortcutNames.clear();
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(bare, (group + "\\" + mainLink).c_str()));
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(bare, (desktop + "\\" + mainLink).c_str()));
 }
 
 TEST(RemovalRulesTest, FoldersOnlyTheProductsAndNeverAProtectedOne)
@@ -285,8 +322,6 @@ std::string Held(const std::string& utf8)
 TEST(RemovalRulesTest, NamesWindowsCannotHoldAreRefusedWherever)
 {
     const std::string install = "D:\\Program Files\\Prod 4.8";
-    const std::string group = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod 4.8";
-    const std::string desktop = "C:\\Users\\user\\Desktop";
     struct Case {
         std::string path;
         bool isFolder;
@@ -301,8 +336,6 @@ TEST(RemovalRulesTest, NamesWindowsCannotHoldAreRefusedWherever)
         {install + "\\sub.\\a.exe", false},  {install + "\\sub \\a.exe", false},
         {install + "\\a|b.exe", false},      {install + "\\a/../b.exe", false},
         {install + "\\a\tb.exe", false},     {install + "\\sub<", true},
-        {desktop + "\\PRN.lnk", false},      {group + "\\con.lnk", false},
-        {group + "\\CONIN$", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
