@@ -163,14 +163,13 @@ Places SplitPlaces(const RemovalPlaces& places)
 {
     Places split;
     split.valid = Split(places.installFolder, &split.install) && !places.productName.IsEmpty();
+    if (!Split(places.programsFolder, &split.programs)) split.programs.clear();
     Components group;
     // The product's name is one component: the group lies right in the programs folder.
-    if (Split(places.programsFolder, &split.programs) && !EndsWithBackslashCharacter(places.productName) &&
+    if (!split.programs.empty() && !EndsWithBackslashCharacter(places.productName) &&
         Split(places.programsFolder + "\\" + places.productName, &group) &&
         group.size() == split.programs.size() + 1) {
         split.group = group;
-    } else {
-        split.programs.clear();
     }
     if (!Split(places.desktopFolder, &split.desktop)) split.desktop.clear();
     split.groupShortcuts = SplitFileNames(places.groupShortcutNames);

@@ -310,6 +310,11 @@ TEST(RemovalRulesTest, NoProgramGroupWithoutAUsableProductName)
         places.productName = name;
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder + "\\" + name));
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder));
+        // The programs folder stays out of reach, even of an installation into its drive's root.
+        RemovalPlaces root = Places("C:");
+        root.protectedFolders.clear();
+        root.productName = name;
+        EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(root, root.programsFolder + "\\a.txt"));
     }
 }
 
