@@ -113,6 +113,8 @@ CPayloadArchive::~CPayloadArchive()
 
 BOOL CPayloadArchive::Open(const char* path)
 {
+    // A prefetch of the archive open until now reads through its handle.
+    StopPrefetch();
     unzFile handle = path != nullptr ? unzOpen(path) : nullptr;
     if (handle != nullptr) {
         TakeZip(handle, FileLength(path));
@@ -124,6 +126,7 @@ BOOL CPayloadArchive::Open(const char* path)
 
 BOOL CPayloadArchive::OpenDescriptor(int descriptor)
 {
+    StopPrefetch();
     if (descriptor < 0) {
         m_strErrorText = kUnknownTypeText;
         return FALSE;

@@ -1,34 +1,7 @@
 #include "install/EntryName.h"
 
 #include "framework/CodePage.h"
-
-namespace {
-
-char16_t AsciiUpper(char16_t ch)
-{
-    return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch;
-}
-
-bool IsReservedDeviceName(const std::u16string& component)
-{
-    // The device is named by what stands before the first dot, blanks at its end aside.
-    std::u16string base = component.substr(0, component.find(u'.'));
-    while (!base.empty() && base.back() == u' ') base.pop_back();
-    for (char16_t& ch : base) ch = AsciiUpper(ch);
-    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0) &&
-           base[3] >= u'1' && base[3] <= u'9';
-}
-
-bool IsHoldableComponent(const std::u16string& component)
-{
-    if (component.empty() || component.back() == u'.' || component.back() == u' ') return false;
-    for (char16_t ch : component)
-        if (ch < 0x20 || std::u16string(u"<>:\"|?*").find(ch) != std::u16string::npos) return false;
-    return !IsReservedDeviceName(component);
-}
-
-}  // namespace
+#include "install/WindowsFileNames.h"
 
 CString EntryNameAsText(const char* name, BOOL isUtf8)
 {

@@ -15,8 +15,6 @@ CString EntryNameAsText(const char* name, BOOL isUtf8);
 BOOL IsEntryNameInsideFolder(const char* name);
 // TRUE for a name that ends in a slash or backslash: a folder, not a file.
 BOOL IsFolderEntryName(const char* name);
-// TRUE when Windows can hold every component of the name as it stands: no empty
-// component, none that ends in a dot or a space, no character that file names may
-// not hold (<>:"|?* and control characters), no reserved device name (CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an extension, as in aux.txt).
+// TRUE when Windows can hold every component of the name as it stands
+// (IsHoldableComponent), either slash separating them.
 BOOL CanWindowsHoldName(const char* name);

@@ -18,5 +18,6 @@ struct ShortcutRecord {
 };
 
 const int SHORTCUT_COUNT = 2;
-// Record 0 also gives the desktop shortcut.
 extern const ShortcutRecord kShortcutTable[SHORTCUT_COUNT];
+// The record that also gives the desktop shortcut.
+const int DESKTOP_SHORTCUT_RECORD = 0;

@@ -89,7 +89,7 @@ BOOL CreateShortcutsWith(SpecialFolderLookup lookup)
 
     CString desktop;
     if (!lookup(CSIDL_DESKTOPDIRECTORY, &desktop)) return FALSE;
-    const ShortcutRecord& desktopRecord = kShortcutTable[0];
+    const ShortcutRecord& desktopRecord = kShortcutTable[DESKTOP_SHORTCUT_RECORD];
     CString target;
     target.Format("%s%s", installFolder, desktopRecord.targetName);
     CString shortcutPath;

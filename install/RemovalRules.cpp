@@ -1,42 +1,38 @@
 #include "install/RemovalRules.h"
 
-#include <cstring>
-
+#include "framework/CodePage.h"
+#include "framework/NameCase.h"
 #include "install/InstallNames.h"
+#include "install/InstallTexts.h"
+#include "install/WindowsFileNames.h"
 
 namespace {
 
-typedef std::vector<CString> Components;
+// A name as the rules compare it: UTF-16 in upper case, as Windows compares names.
+typedef std::u16string NameKey;
+typedef std::vector<NameKey> Components;
+typedef std::vector<CString> Names;
 
 // Code page 936: a lead byte and the byte after it are one character, and that trail
-// byte may be a backslash or a letter.
+// byte may be a backslash or a letter. A four-byte GB18030 character is two such pairs.
 bool IsLeadByte(unsigned char c)
 {
     return c >= 0x81 && c <= 0xFE;
 }
 
-char FoldCase(char c)
+char AsciiUpper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool SameName(const CString& a, const CString& b)
+NameKey KeyOf(const CString& name)
 {
-    if (a.GetLength() != b.GetLength()) return false;
-    for (int i = 0; i < a.GetLength(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(a[i]))) {
-            if (a[i] != b[i] || i + 1 >= a.GetLength() || a[i + 1] != b[i + 1]) return false;
-            ++i;
-        } else if (FoldCase(a[i]) != FoldCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return UpperCaseName(ToUtf16(name, static_cast<size_t>(name.GetLength()), CODEPAGE_GB18030));
 }
 
 // Splits at backslashes that are characters of their own; FALSE for an empty part
 // or a lead byte without its trail byte.
-bool SplitAtBackslashes(const char* text, Components* parts)
+bool SplitAtBackslashes(const char* text, Names* parts)
 {
     CString part;
     for (const char* p = text;; ++p) {
@@ -67,27 +63,48 @@ bool EndsWithBackslashCharacter(const CString& text)
     return last;
 }
 
-bool IsUsableFileName(const CString& name)
+// The components of an absolute path: as written (the drive in upper case) when names
+// is given, and as compared. False for a path that is not absolute or holds a
+// component that Windows cannot hold under that name.
+bool SplitPath(const CString& path, Names* names, Components* keys)
 {
-    if (name == "." || name == "..") return false;
-    const char last = name[name.GetLength() - 1];
-    // Windows drops trailing dots and spaces, so such a name stands for another one.
-    if (last == '.' || last == ' ') return false;
-    for (int i = 0; i < name.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsLeadByte(c)) {
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || strchr("<>:\"/|?*", c)) return false;
+    if (names) names->clear();
+    keys->clear();
+    // "X:" alone or "X:\..."; one trailing backslash is allowed ("X:\", a folder's path).
+    if (path.GetLength() < 2 || path[1] != ':') return false;
+    const char drive = AsciiUpper(path[0]);
+    if (drive < 'A' || drive > 'Z') return false;
+    const CString driveName = CString(&drive, 1) + ":";
+    if (names) names->push_back(driveName);
+    keys->push_back(KeyOf(driveName));
+    if (path.GetLength() == 2) return true;
+    if (path[2] != '\\') return false;
+    CString rest = path.Mid(3);
+    if (rest.IsEmpty()) return true;
+    if (EndsWithBackslashCharacter(rest)) rest = rest.Left(rest.GetLength() - 1);
+    Names parts;
+    if (!SplitAtBackslashes(rest, &parts)) return false;
+    for (const CString& part : parts) {
+        const std::u16string name = ToUtf16(part, static_cast<size_t>(part.GetLength()), CODEPAGE_GB18030);
+        if (!IsHoldableComponent(name)) return false;
+        if (names) names->push_back(part);
+        keys->push_back(UpperCaseName(name));
     }
     return true;
 }
 
-bool Split(const CString& path, Components* components)
+bool Split(const CString& path, Components* keys)
 {
-    components->clear();
-    return SplitAbsolutePath(path, components) != FALSE;
+    return SplitPath(path, nullptr, keys);
+}
+
+// A registry key's path: its names as compared.
+bool SplitKeyPath(const CString& path, Components* keys)
+{
+    Names names;
+    if (!SplitAtBackslashes(path, &names)) return false;
+    for (const CString& name : names) keys->push_back(KeyOf(name));
+    return true;
 }
 
 // a lies inside b (strictly, or also when equal).
@@ -95,7 +112,7 @@ bool IsInside(const Components& a, const Components& b, bool orEqual)
 {
     if (b.empty() || a.size() < b.size() || (!orEqual && a.size() == b.size())) return false;
     for (size_t i = 0; i < b.size(); ++i)
-        if (!SameName(a[i], b[i])) return false;
+        if (a[i] != b[i]) return false;
     return true;
 }
 
@@ -104,22 +121,13 @@ bool IsSame(const Components& a, const Components& b)
     return a.size() == b.size() && IsInside(a, b, true);
 }
 
-bool EndsWithLink(const CString& name)
-{
-    return name.GetLength() > 4 && SameName(name.Right(4), ".lnk");
-}
-
-// Program Files below a drive root, whichever drive.
-bool IsProgramFilesFolder(const Components& path)
-{
-    return path.size() == 2 && (SameName(path[1], "Program Files") || SameName(path[1], "Program Files (x86)"));
-}
-
 }  // namespace
 
 struct SplitRemovalPlaces {
     Components install, programs, desktop, group;
+    Components groupShortcuts, desktopShortcuts;  // file names
     std::vector<Components> protectedFolders;
+    NameKey programFiles[2] = {KeyOf("Program Files"), KeyOf("Program Files (x86)")};
     bool valid = false;
 };
 
@@ -127,19 +135,45 @@ namespace {
 
 typedef SplitRemovalPlaces Places;
 
+bool IsOneOf(const NameKey& name, const Components& names)
+{
+    for (const NameKey& each : names)
+        if (name == each) return true;
+    return false;
+}
+
+// Shortcut file names as compared; a name that is not one component is left out.
+Components SplitFileNames(const std::vector<CString>& names)
+{
+    Components keys;
+    for (const CString& name : names) {
+        const std::u16string text = ToUtf16(name, static_cast<size_t>(name.GetLength()), CODEPAGE_GB18030);
+        if (IsHoldableComponent(text)) keys.push_back(UpperCaseName(text));
+    }
+    return keys;
+}
+
+// Program Files below a drive root, whichever drive.
+bool IsProgramFilesFolder(const Places& places, const Components& path)
+{
+    return path.size() == 2 && (path[1] == places.programFiles[0] || path[1] == places.programFiles[1]);
+}
+
 Places SplitPlaces(const RemovalPlaces& places)
 {
     Places split;
     split.valid = Split(places.installFolder, &split.install) && !places.productName.IsEmpty();
-    if (Split(places.programsFolder, &split.programs) &&
-        SplitAtBackslashes(places.productName, &split.group) && split.group.size() == 1 &&
-        IsUsableFileName(split.group[0])) {
-        split.group.insert(split.group.begin(), split.programs.begin(), split.programs.end());
-    } else {
-        split.programs.clear();
-        split.group.clear();
+    if (!Split(places.programsFolder, &split.programs)) split.programs.clear();
+    Components group;
+    // The product's name is one component: the group lies right in the programs folder.
+    if (!split.programs.empty() && !EndsWithBackslashCharacter(places.productName) &&
+        Split(places.programsFolder + "\\" + places.productName, &group) &&
+        group.size() == split.programs.size() + 1) {
+        split.group = group;
     }
     if (!Split(places.desktopFolder, &split.desktop)) split.desktop.clear();
+    split.groupShortcuts = SplitFileNames(places.groupShortcutNames);
+    split.desktopShortcuts = SplitFileNames(places.desktopShortcutNames);
     for (const CString& folder : places.protectedFolders) {
         Components components;
         if (Split(folder, &components)) split.protectedFolders.push_back(components);
@@ -151,7 +185,7 @@ Places SplitPlaces(const RemovalPlaces& places)
 
 bool IsProtected(const Places& places, const Components& path)
 {
-    if (path.size() == 1 || IsProgramFilesFolder(path)) return true;
+    if (path.size() == 1 || IsProgramFilesFolder(places, path)) return true;
     for (const Components& folder : places.protectedFolders)
         if (IsSame(path, folder)) return true;
     return false;
@@ -164,7 +198,7 @@ bool IsInForbiddenArea(const Places& places, const Components& path)
         if (IsInside(path, folder, true) && !IsInside(places.install, folder, false)) return true;
     if (path.size() >= 2) {
         Components top(path.begin(), path.begin() + 2);
-        if (IsProgramFilesFolder(top) && !IsInside(places.install, top, false)) return true;
+        if (IsProgramFilesFolder(places, top) && !IsInside(places.install, top, false)) return true;
     }
     return false;
 }
@@ -173,12 +207,10 @@ bool IsInForbiddenArea(const Places& places, const Components& path)
 const Components* FileBase(const Places& places, const Components& path)
 {
     if (!places.valid || path.size() < 2) return nullptr;
-    if (IsInside(path, places.group, false)) return &places.group;
+    // Beside the install folder, only the shortcuts the setup makes, each where it makes it.
     const Components parent(path.begin(), path.end() - 1);
-    if (EndsWithLink(path.back())) {
-        if (IsSame(parent, places.programs)) return &places.programs;
-        if (IsSame(parent, places.desktop)) return &places.desktop;
-    }
+    if (IsSame(parent, places.group) && IsOneOf(path.back(), places.groupShortcuts)) return &places.group;
+    if (IsSame(parent, places.desktop) && IsOneOf(path.back(), places.desktopShortcuts)) return &places.desktop;
     if (IsInside(path, places.install, false) && !IsInForbiddenArea(places, path)) return &places.install;
     return nullptr;
 }
@@ -186,17 +218,19 @@ const Components* FileBase(const Places& places, const Components& path)
 const Components* FolderBase(const Places& places, const Components& path)
 {
     if (!places.valid || IsProtected(places, path)) return nullptr;
-    if (IsInside(path, places.group, true)) return &places.group;
+    // The setup makes the group folder alone, nothing inside it but the shortcuts.
+    if (IsSame(path, places.group)) return &places.group;
     if (IsInside(path, places.install, true) && !IsInForbiddenArea(places, path)) return &places.install;
     return nullptr;
 }
 
-CString JoinComponents(const Components& components)
+// The first count names joined by backslashes.
+CString JoinNames(const Names& names, size_t count)
 {
     CString path;
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i = 0; i < count && i < names.size(); ++i) {
         if (i > 0) path += '\\';
-        path += components[i];
+        path += names[i];
     }
     return path;
 }
@@ -205,23 +239,8 @@ CString JoinComponents(const Components& components)
 
 BOOL SplitAbsolutePath(const CString& path, std::vector<CString>* components)
 {
-    // "X:" alone or "X:\..."; one trailing backslash is allowed ("X:\", a folder's path).
-    if (path.GetLength() < 2 || path[1] != ':') return FALSE;
-    const char drive = FoldCase(path[0]);
-    if (drive < 'A' || drive > 'Z') return FALSE;
-    components->push_back(CString(&drive, 1) + ":");
-    if (path.GetLength() == 2) return TRUE;
-    if (path[2] != '\\') return FALSE;
-    CString rest = path.Mid(3);
-    if (rest.IsEmpty()) return TRUE;
-    if (EndsWithBackslashCharacter(rest)) rest = rest.Left(rest.GetLength() - 1);
-    Components parts;
-    if (!SplitAtBackslashes(rest, &parts)) return FALSE;
-    for (const CString& part : parts) {
-        if (!IsUsableFileName(part)) return FALSE;
-        components->push_back(part);
-    }
-    return TRUE;
+    Components keys;
+    return SplitPath(path, components, &keys);
 }
 
 CString FolderOfPath(const CString& path)
@@ -273,11 +292,18 @@ RemovalVerdict CRemovalRules::JudgeFolder(const CString& path) const
 
 CString CRemovalRules::Base(const CString& path) const
 {
+    Names names;
     Components components;
-    if (!Split(path, &components)) return CString();
+    if (!SplitPath(path, &names, &components)) return CString();
     const Components* base = FileBase(*m_places, components);
     if (!base) base = FolderBase(*m_places, components);
-    return base ? JoinComponents(*base) : CString();
+    return base ? JoinNames(names, base->size()) : CString();
+}
+
+void AddShortcutTableNames(RemovalPlaces* places)
+{
+    for (const ShortcutRecord& record : kShortcutTable) places->groupShortcutNames.push_back(record.shortcutName);
+    places->desktopShortcutNames.push_back(kShortcutTable[DESKTOP_SHORTCUT_RECORD].shortcutName);
 }
 
 RemovalVerdict JudgeFileRemoval(const RemovalPlaces& places, const CString& path)
@@ -292,15 +318,14 @@ RemovalVerdict JudgeFolderRemoval(const RemovalPlaces& places, const CString& pa
 
 CString RegistryParentKey(const CString& path)
 {
-    Components parts;
+    Names parts;
     if (!SplitAtBackslashes(path, &parts) || parts.size() < 2) return CString();
-    parts.pop_back();
-    return JoinComponents(parts);
+    return JoinNames(parts, parts.size() - 1);
 }
 
 CString RegistryLastName(const CString& path)
 {
-    Components parts;
+    Names parts;
     if (!SplitAtBackslashes(path, &parts) || parts.size() < 2) return CString();
     return parts.back();
 }
@@ -308,14 +333,14 @@ CString RegistryLastName(const CString& path)
 BOOL IsProductRegistryKey(const CString& productName, const CString& keyPath)
 {
     Components key;
-    if (productName.IsEmpty() || !SplitAtBackslashes(keyPath, &key)) return FALSE;
+    if (productName.IsEmpty() || !SplitKeyPath(keyPath, &key)) return FALSE;
     CString softwareKey, uninstallKey;
     softwareKey.Format("%s\\%s", kSoftwareKeyPath, static_cast<const char*>(productName));
     uninstallKey.Format("%s\\%s", kUninstallKeyPath, static_cast<const char*>(productName));
     for (const char* allowed : {static_cast<const char*>(softwareKey), static_cast<const char*>(uninstallKey),
                                 kProductKeyPath}) {
         Components base;
-        if (SplitAtBackslashes(allowed, &base) && IsInside(key, base, true)) return TRUE;
+        if (SplitKeyPath(allowed, &base) && IsInside(key, base, true)) return TRUE;
     }
     return FALSE;
 }

@@ -1,8 +1,9 @@
 // What the uninstaller may remove. It runs with administrator rights and reads a
 // script that anybody who can write the install folder can edit, so it acts only on
-// what the installation can have made: files and folders in the install folder and
-// the program group, the product's shortcuts, and the product's registry keys.
-// Paths are code page 936 text ("X:\a\b"); letters compare without case.
+// what the installation can have made: files and folders in the install folder, the
+// program group and its shortcuts, the desktop shortcut, and the product's registry keys.
+// Paths are code page 936 text ("X:\a\b"), GB18030 beyond it; names compare as
+// Windows compares them, as UTF-16 without regard to the case of any letter.
 #pragma once
 
 #include <memory>
@@ -15,10 +16,17 @@ struct RemovalPlaces {
     CString programsFolder;  // the user's Start-menu programs folder
     CString desktopFolder;   // the user's desktop folder
     CString productName;     // names the program group and the registry keys
+    // The file names of the shortcuts in the program group and on the desktop; the
+    // programs folder itself holds none of the product's.
+    std::vector<CString> groupShortcutNames;
+    std::vector<CString> desktopShortcutNames;
     // Never removed, and never entered unless the install folder lies inside them:
     // the Windows folder, Program Files, the profiles, the special folders.
     std::vector<CString> protectedFolders;
 };
+
+// Fills the shortcut names from the setup's shortcut table, never from the script.
+void AddShortcutTableNames(RemovalPlaces* places);
 
 enum RemovalVerdict {
     REMOVAL_ALLOWED,
@@ -40,8 +48,8 @@ public:
     RemovalVerdict JudgeFile(const CString& path) const;
     RemovalVerdict JudgeFolder(const CString& path) const;
     // The folder below which the removal of path is judged (the program group, the
-    // programs or desktop folder for a shortcut, or the install folder); empty when
-    // path is refused. Links and junctions below it must not be followed.
+    // desktop folder for a shortcut, or the install folder), spelled as path spells
+    // it; empty when path is refused. Links and junctions below it must not be followed.
     CString Base(const CString& path) const;
 
 private:

@@ -206,6 +206,7 @@ void CUninstaller::FindPlaces()
     m_places.desktopFolder = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
     // The product's own name, not the script's: the script can be edited by others.
     m_places.productName = kProductDisplayName;
+    AddShortcutTableNames(&m_places);
     for (int id : kProtectedFolderIds) {
         CString folder = SpecialFolder(id);
         if (!folder.IsEmpty()) m_places.protectedFolders.push_back(folder);

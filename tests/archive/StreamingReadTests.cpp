@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/DescriptorStream.h"
 #include "tests/archive/AllocationProbe.h"
 #include "tests/archive/ArchiveTesting.h"
 
@@ -189,6 +190,34 @@ TEST_F(StreamingRead, PrefetchNotReadNext)
     CollectingSink again;
     ASSERT_TRUE(archive.ReadEntry(1, again));
     EXPECT_TRUE(again.bytes == ahead);
+}
+
+// Opening another archive without Close while an entry is prefetched: what is read is
+// the new archive's entry, never the one prefetched from the old archive.
+TEST_F(StreamingRead, OpenDropsAPrefetchOfTheArchiveBefore)
+{
+    const std::string before = fixtures::SampleBytes(CPayloadArchive::kInflateAheadFrom + 50000, 17);
+    const std::string after = fixtures::SampleBytes(CPayloadArchive::kInflateAheadFrom + 30000, 18);
+    const std::string oldPath = File("old.zip", fixtures::MakeZip({{"a", "1"}, {"big", before, true}}).bytes);
+    const std::string newPath = File("new.zip", fixtures::MakeZip({{"a", "2"}, {"big", after, true}}).bytes);
+    const struct {
+        const char* how;
+        bool byDescriptor;
+    } openings[] = {{"by path", false}, {"by descriptor", true}};
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.how);
+        CPayloadArchive archive;
+        ASSERT_TRUE(archive.Open(oldPath.c_str()));
+        archive.PrefetchEntry(1);
+        const int descriptor = opening.byDescriptor ? OpenDescriptorForReading(newPath.c_str()) : -1;
+        ASSERT_TRUE(opening.byDescriptor ? archive.OpenDescriptor(descriptor) : archive.Open(newPath.c_str()));
+        CollectingSink big;
+        ASSERT_TRUE(archive.ReadEntry(1, big));
+        EXPECT_EQ(static_cast<int>(after.size()), big.size);
+        EXPECT_TRUE(big.bytes == after);
+        archive.Close();
+        if (descriptor >= 0) CloseDescriptor(descriptor);
+    }
 }
 
 // The sink stops the read: it fails, leaves the error text alone, and the reader goes on.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/InstallContext.h"
+#include "framework/CodePage.h"
 #include "install/RemovalRules.h"
 #include "install/ScriptLines.h"
 #include "install/UninstallerTexts.h"
@@ -168,6 +169,7 @@ RemovalPlaces Places(const char* installFolder)
     places.programsFolder = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
     places.desktopFolder = "C:\\Users\\user\\Desktop";
     places.productName = "Prod 4.8";
+    AddShortcutTableNames(&places);
     places.protectedFolders = {"C:\\Windows", "C:\\Program Files", "C:\\Users", "C:\\Users\\user",
                                "C:\\Users\\user\\AppData\\Roaming", "D:\\Tools\\Shared"};
     return places;
@@ -175,7 +177,6 @@ RemovalPlaces Places(const char* installFolder)
 
 TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
 {
-    const char kGroup[] = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod 4.8";
     struct Case {
         const char* installFolder;
         std::string path;
@@ -184,11 +185,6 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
     const Case cases[] = {
         {"D:\\Program Files\\Prod 4.8", "D:\\Program Files\\Prod 4.8\\Optimization.exe", REMOVAL_ALLOWED},
         {"D:\\Program Files\\Prod 4.8", "d:\\program files\\PROD 4.8\\sub\\a,b.txt", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", std::string(kGroup) + "\\x.lnk", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", std::string(kGroup) + "\\readme.txt", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\Prod.lnk", REMOVAL_ALLOWED},
-        {"D:\\Program Files\\Prod 4.8",
-         "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Prod.lnk", REMOVAL_ALLOWED},
         {"E:", "E:\\Optimization.exe", REMOVAL_ALLOWED},
         {"E:\\", "E:\\Optimization.exe", REMOVAL_ALLOWED},
         {"C:\\Users\\user\\Apps\\Prod", "C:\\Users\\user\\Apps\\Prod\\a.dll", REMOVAL_ALLOWED},
@@ -209,7 +205,6 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
         {"D:\\Program Files\\Prod 4.8", "\\\\server\\share\\a.exe", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "D:a.exe", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\report.doc", REMOVAL_REFUSED},
-        {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\Desktop\\sub\\x.lnk", REMOVAL_REFUSED},
         {"D:\\Program Files\\Prod 4.8", "C:\\Users\\user\\AppData\\Roaming\\x.lnk", REMOVAL_REFUSED},
         // An installation into a drive root owns no system folder on that drive.
         {"C:", "C:\\Windows\\System32\\kernel32.dll", REMOVAL_REFUSED},
@@ -224,6 +219,49 @@ TEST(RemovalRulesTest, FilesOnlyWhereTheInstallationPutThem)
         SCOPED_TRACE(std::string(c.installFolder) + " | " + c.path);
         EXPECT_EQ(c.verdict, JudgeFileRemoval(Places(c.installFolder), c.path.c_str()));
     }
+}
+
+// The shortcuts of the shortcut table, each where the setup makes it: both in the
+// program group, the first on the desktop, none right in the programs folder.
+TEST(RemovalRulesTest, ShortcutsOnlyTheSetupsOwnWhereItMakesThem)
+{
+    const std::string programs = "C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+    const std::string group = programs + "\\Prod 4.8", desktop = "C:\\Users\\user\\Desktop";
+    const std::string mainLink = kMainProgramLink, uninstallerLink = kUninstallerLink;
+    struct Case {
+        std::string path;
+        RemovalVerdict verdict;
+    };
+    const Case cases[] = {
+        {group + "\\" + mainLink, REMOVAL_ALLOWED},
+        {group + "\\" + uninstallerLink, REMOVAL_ALLOWED},
+        {"c:\\users\\USER\\appdata\\roaming\\microsoft\\windows\\start menu\\programs\\PROD 4.8\\" + mainLink.substr(0, 8) +
+             ".LNK",
+         REMOVAL_ALLOWED},
+        {desktop + "\\" + mainLink, REMOVAL_ALLOWED},
+        {desktop + "\\" + uninstallerLink, REMOVAL_REFUSED},
+        {desktop + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {desktop + "\\sub\\" + mainLink, REMOVAL_REFUSED},
+        {programs + "\\" + mainLink, REMOVAL_REFUSED},
+        {programs + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {group + "\\Other Program.lnk", REMOVAL_REFUSED},
+        {group + "\\readme.txt", REMOVAL_REFUSED},
+        {group + "\\sub\\" + mainLink, REMOVAL_REFUSED},
+        {group + "\\" + mainLink + ".txt", REMOVAL_REFUSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.verdict, JudgeFileRemoval(Places("D:\\Program Files\\Prod 4.8"), c.path.c_str()));
+    }
+    // The group folder itself goes, no folder inside it.
+    EXPECT_EQ(REMOVAL_ALLOWED, JudgeFolderRemoval(Places("D:\\Program Files\\Prod 4.8"), group.c_str()));
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(Places("D:\\Program Files\\Prod 4.8"), (group + "\\sub").c_str()));
+    // Nothing but the names given: without them no shortcut goes at all.
+    RemovalPlaces bare = Places("D:\\Program Files\\Prod 4.8");
+    bare.groupShortcutNames.clear();
+    bare.desktopShortcutNames.clear();
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(bare, (group + "\\" + mainLink).c_str()));
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(bare, (desktop + "\\" + mainLink).c_str()));
 }
 
 TEST(RemovalRulesTest, FoldersOnlyTheProductsAndNeverAProtectedOne)
@@ -272,6 +310,82 @@ TEST(RemovalRulesTest, NoProgramGroupWithoutAUsableProductName)
         places.productName = name;
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder + "\\" + name));
         EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder));
+        // The programs folder stays out of reach, even of an installation into its drive's root.
+        RemovalPlaces root = Places("C:");
+        root.protectedFolders.clear();
+        root.productName = name;
+        EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(root, root.programsFolder + "\\a.txt"));
+    }
+}
+
+// A path written in UTF-8 as the program holds it: GB18030.
+std::string Held(const std::string& utf8)
+{
+    return FromUtf16(ToUtf16(utf8.c_str(), CODEPAGE_UTF8), CODEPAGE_GB18030);
+}
+
+TEST(RemovalRulesTest, NamesWindowsCannotHoldAreRefusedWherever)
+{
+    const std::string install = "D:\\Program Files\\Prod 4.8";
+    struct Case {
+        std::string path;
+        bool isFolder;
+    };
+    const Case cases[] = {
+        {install + "\\NUL", false},          {install + "\\nul.txt", false},
+        {install + "\\CON\\a.exe", false},    {install + "\\sub\\Aux .log\\a.exe", false},
+        {install + "\\COM1", true},          {install + "\\lpt9\\sub", true},
+        {install + "\\CONIN$", false},       {install + "\\conout$.txt", false},
+        {Held(install + "\\COM¹.dat"), false}, {Held(install + "\\LPT³"), true},
+        {install + "\\a.exe.", false},       {install + "\\a.exe ", false},
+        {install + "\\sub.\\a.exe", false},  {install + "\\sub \\a.exe", false},
+        {install + "\\a|b.exe", false},      {install + "\\a/../b.exe", false},
+        {install + "\\a\tb.exe", false},     {install + "\\sub<", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const RemovalPlaces places = Places(install.c_str());
+        EXPECT_EQ(REMOVAL_REFUSED, c.isFolder ? JudgeFolderRemoval(places, c.path.c_str())
+                                              : JudgeFileRemoval(places, c.path.c_str()));
+    }
+    // No such name stands for a place either: nothing is judged inside it.
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFileRemoval(Places("D:\\Tools\\NUL"), "D:\\Tools\\NUL\\a.exe"));
+    RemovalPlaces places = Places(install.c_str());
+    places.productName = "CONOUT$";
+    EXPECT_EQ(REMOVAL_REFUSED, JudgeFolderRemoval(places, places.programsFolder + "\\CONOUT$"));
+}
+
+// Beyond ASCII too, as Windows folds them: a place spelled in other case is the same
+// place, and a letter that merely looks alike is another one.
+TEST(RemovalRulesTest, NamesCompareWithoutCaseAsWindowsFoldsThem)
+{
+    struct Case {
+        const char* place;
+        const char* path;  // the place, then "\\a.exe" below it
+        bool same;
+    };
+    const Case cases[] = {
+        {"D:\\ÄPFEL", "d:\\äpfel", true},
+        {"D:\\Ωmega", "D:\\ωMEGA", true},
+        {"D:\\Ａpp", "D:\\ａPP", true},
+        {"D:\\Яблоко", "D:\\яБЛОКО", true},
+        {"D:\\über", "D:\\ÜBER", true},  // two bytes in code page 936, four beside it in GB18030
+        {"D:\\Apfel", "D:\\Äpfel", false},
+        {"D:\\A", "D:\\Ａ", false},
+        {"D:\\Ωmega", "D:\\Omega", false},
+        {"D:\\ÄPFEL", "D:\\ÄPFELN", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " | " + c.path);
+        const std::string place = Held(c.place), path = Held(c.path);
+        EXPECT_EQ(c.same, IsSamePath(place.c_str(), path.c_str()) == TRUE);
+        EXPECT_EQ(c.same ? REMOVAL_ALLOWED : REMOVAL_REFUSED,
+                  JudgeFileRemoval(Places(place.c_str()), (path + "\\a.exe").c_str()));
+        EXPECT_EQ(c.same ? REMOVAL_ALLOWED : REMOVAL_REFUSED, JudgeFolderRemoval(Places(place.c_str()), path.c_str()));
+        // A protected folder keeps what lies inside it however its name is spelled.
+        RemovalPlaces root = Places("D:");
+        root.protectedFolders.push_back(place.c_str());
+        EXPECT_EQ(c.same ? REMOVAL_REFUSED : REMOVAL_ALLOWED, JudgeFileRemoval(root, (path + "\\doc.txt").c_str()));
     }
 }
 

@@ -101,6 +101,9 @@ TEST(EntryName, WindowsCanHoldItAsItStands)
         {"a>b", false},                 {"a\"b", false},              {"a|b", false},
         {"a?b", false},                 {"a*b", false},                {"tab\tname", false},
         {"line\x01", false},           {"a//b", false},               {"", false},
+        {"CONIN$", false},              {"conout$.log", false},        {"docs/Conin$ .txt", false},
+        {"CONIN", true},                {"CONOUT$x", true},            {"COM\x81\x30\x86\x31", false},  // COM¹
+        {"lpt\x81\x30\x85\x36.txt", false},                         {"COM\x81\x30\x86\x31" "0", true},
     };
     for (const NameCase& c : cases) EXPECT_EQ(c.holdable, CanWindowsHoldName(c.name) == TRUE) << c.name;
 }
