@@ -290,16 +290,6 @@ RemovalVerdict CRemovalRules::JudgeFolder(const CString& path) const
     return FolderBase(*m_places, components) ? REMOVAL_ALLOWED : REMOVAL_REFUSED;
 }
 
-CString CRemovalRules::Base(const CString& path) const
-{
-    Names names;
-    Components components;
-    if (!SplitPath(path, &names, &components)) return CString();
-    const Components* base = FileBase(*m_places, components);
-    if (!base) base = FolderBase(*m_places, components);
-    return base ? JoinNames(names, base->size()) : CString();
-}
-
 void AddShortcutTableNames(RemovalPlaces* places)
 {
     for (const ShortcutRecord& record : kShortcutTable) places->groupShortcutNames.push_back(record.shortcutName);

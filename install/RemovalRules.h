@@ -47,10 +47,6 @@ public:
 
     RemovalVerdict JudgeFile(const CString& path) const;
     RemovalVerdict JudgeFolder(const CString& path) const;
-    // The folder below which the removal of path is judged (the program group, the
-    // desktop folder for a shortcut, or the install folder), spelled as path spells
-    // it; empty when path is refused. Links and junctions below it must not be followed.
-    CString Base(const CString& path) const;
 
 private:
     // Not shared: std::shared_ptr would link the throwing half of the standard library.

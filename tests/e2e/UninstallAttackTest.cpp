@@ -300,6 +300,40 @@ TEST_F(UninstallAttackTest, AHardLinkToAReadOnlyFileOutsideLeavesThatFileAsItWas
     ::SetFileAttributesW(Wide(link).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(UninstallAttackTest, DeviceNamesAndOtherProgramsShortcutsAreRefusedInOneMessage)
+{
+    Install();
+    const std::string folder = ProposedFolder() + "\\";
+    const std::string desktopLink = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\Other Program.lnk";
+    const std::string programsLink = SpecialFolder(CSIDL_PROGRAMS) + "\\Other Program.lnk";
+    for (const std::string& link : {desktopLink, programsLink}) WriteFileBytes(link, "another program's shortcut");
+    std::vector<std::string> refused;
+    for (const char* device : {"NUL", "CON", "COM1", "aux.txt", "CONIN$"}) refused.push_back(folder + device);
+    refused.push_back(desktopLink);
+    refused.push_back(programsLink);
+    std::vector<std::string> lines;
+    for (const std::string& path : refused) lines.push_back("P0," + path + ",0");
+    AddLinesBeforeInstallFolder(folder, lines);
+
+    UninstallRun uninstall;
+    ASSERT_TRUE(StartAndConfirm(uninstall));
+    std::vector<std::string> messages;
+    const std::string result = RunToResult(uninstall, &messages);
+
+    std::string names;
+    for (const std::string& path : refused) names += (names.empty() ? "" : "\n") + path;
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(uninstall_texts::CannotProcess(names), messages[0]);
+    EXPECT_TRUE(Contains(result, kLeftItemsStart)) << result;
+    for (const std::string& link : {desktopLink, programsLink}) {
+        EXPECT_TRUE(FileExists(link)) << link;
+        ::DeleteFileW(Wide(link).c_str());
+    }
+    for (const std::string& later : FilesRemovedAtRestart())
+        EXPECT_EQ(std::string::npos, later.find(folder)) << later << " is left for the next restart";
+    ExpectNothingLeft(folder);
+}
+
 TEST_F(UninstallAttackTest, AnOversizedScriptIsRefusedBeforeAnythingIsRemoved)
 {
     Install();
