@@ -29,7 +29,9 @@ CFileHandle& CFileHandle::operator=(CFileHandle&& other) noexcept
 DWORD CFileHandle::Open(const CString& path, DWORD access, DWORD share)
 {
     Close();
-    m_hFile = ::CreateFileW(CWidePath(path), access, share, nullptr, OPEN_EXISTING, kNoFollow, nullptr);
+    // "X:" alone is the drive's current folder; its root is "X:\".
+    const CString opened = path.GetLength() == 2 && path[1] == ':' ? path + "\\" : path;
+    m_hFile = ::CreateFileW(CWidePath(opened), access, share, nullptr, OPEN_EXISTING, kNoFollow, nullptr);
     return IsOpen() ? ERROR_SUCCESS : ::GetLastError();
 }
 
@@ -153,7 +155,8 @@ BOOL CFileHandle::Delete(const FileFacts& facts)
 
 BOOL CFileHandle::MoveOver(const CString& target)
 {
-    const std::wstring name = CWidePath(target).Str();
+    // The system takes the new name as an object name: the drive's path in the NT form.
+    const std::wstring name = L"\\??\\" + CWidePath(target).Str();
     std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = TRUE;
