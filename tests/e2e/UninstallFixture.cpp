@@ -11,6 +11,27 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
     ::CloseHandle(file);
 }
 
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> Lines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = script.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(script.substr(start, end - start));
+    return lines;
+}
+
+std::string Script(const std::string& folder)
+{
+    std::string script;
+    EXPECT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script)) << "no script in " << folder;
+    return script;
+}
+
 void SetMachineValue(const std::string& keyPath, const char* name, const std::string& value)
 {
     HKEY key;

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
@@ -35,7 +36,14 @@ inline std::string UninstallKey()
     return std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + expected::kProductName;
 }
 
+// The start of the result's text when something stays.
+inline const char kLeftItemsStart[] = "Uninstall finished. These stay on the computer:";
+
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool Contains(const std::string& text, const std::string& part);
+// The lines of a script's bytes, and the script of an install folder (ending in a backslash).
+std::vector<std::string> Lines(const std::string& script);
+std::string Script(const std::string& folder);
 void SetMachineValue(const std::string& keyPath, const char* name, const std::string& value);
 
 class UninstallTestBase : public ::testing::Test {
