@@ -9,6 +9,7 @@
 #include "install/RemovalRules.h"
 #include "uninstall/OwnTexts.h"
 #include "uninstall/ProgressWindow.h"
+#include "uninstall/TempCopy.h"
 
 CUninstallApp theApp;
 
@@ -17,8 +18,6 @@ namespace {
 // The copy's command line: "<copy>" /parent=<inheritable handle of the first process> /from="<original>"
 const char kParentSwitch[] = " /parent=";
 const char kFromSwitch[] = " /from=\"";
-const char kCopyPrefix[] = "VDU";
-const int kMostCopyAttempts = 100;
 
 CString ModulePath()
 {
@@ -37,22 +36,6 @@ int Ask(const CUninstallerTexts& texts, const char* text, UINT type)
 void TellScriptUnusable(const CUninstaller& engine)
 {
     Ask(CUninstallerTexts(), engine.LoadFailureText(), MB_OK | MB_ICONERROR);
-}
-
-// Copies this program to a new file in the temporary folder; empty when it cannot.
-CString CopyToTemp(const CString& selfPath, CString* tried)
-{
-    CString temp;
-    if (!AfxGetTempPath(&temp)) return CString();
-    for (int attempt = 0; attempt < kMostCopyAttempts; ++attempt) {
-        CString copy;
-        copy.Format("%s%s%lX%02X.exe", static_cast<const char*>(temp), kCopyPrefix, ::GetCurrentProcessId(), attempt);
-        *tried = copy;
-        // Never over a file that is there already.
-        if (::CopyFileW(CWidePath(selfPath), CWidePath(copy), TRUE)) return copy;
-        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return CString();
 }
 
 BOOL ParseCopyArguments(const char* commandLine, HANDLE* firstProcess, CString* originalPath)
@@ -96,34 +79,25 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
     const CUninstallerTexts& texts = probe.Engine().Texts();
     if (Ask(texts, texts.Fill(TEXT_SURE, texts.Get(TEXT_PRODUCT)), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
 
-    CString copy;
-    if (CopyToTemp(selfPath, &copy).IsEmpty()) {
-        Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
+    CTempCopy copy;
+    if (!copy.Create(selfPath)) {
+        Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy.Path()), MB_OK | MB_ICONERROR);
         return;
     }
     // A running program cannot remove its own file: Windows removes the copy at the
     // next restart, even when the copy never gets to its end.
-    ::MoveFileExW(CWidePath(copy), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    copy.RemoveAtRestart();
     // The copy waits on this handle for this process to end.
     HANDLE self = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self, SYNCHRONIZE,
                       TRUE, 0);
     CString commandLine;
-    commandLine.Format("\"%s\"%s%lu%s%s\"", static_cast<const char*>(copy), kParentSwitch,
+    commandLine.Format("\"%s\"%s%lu%s%s\"", static_cast<const char*>(copy.Path()), kParentSwitch,
                        static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(self)), kFromSwitch,
                        static_cast<const char*>(selfPath));
-    std::wstring wideCommand = CWidePath(commandLine).Str();
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    if (self && ::CreateProcessW(CWidePath(copy), &wideCommand[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                 &startup, &started)) {
-        ::CloseHandle(started.hThread);
-        ::CloseHandle(started.hProcess);
-        return;
-    }
-    ::DeleteFileW(CWidePath(copy));
-    Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy), MB_OK | MB_ICONERROR);
+    if (self && copy.Start(commandLine)) return;
+    copy.Remove();
+    Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy.Path()), MB_OK | MB_ICONERROR);
 }
 
 void CUninstallApp::RunCopy(const CString& originalPath, HANDLE firstProcess)

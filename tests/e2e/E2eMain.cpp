@@ -16,6 +16,8 @@ int main(int argc, char** argv)
         if (arg.rfind("--work=", 0) == 0) theOptions.workDir = WindowsPath(arg.substr(7));
         if (arg.rfind("--tamperer=", 0) == 0) theOptions.tamperer = WindowsPath(arg.substr(11));
         if (arg.rfind("--exchanger=", 0) == 0) theOptions.exchanger = WindowsPath(arg.substr(12));
+        if (arg.rfind("--attacker=", 0) == 0) theOptions.attacker = WindowsPath(arg.substr(11));
+        if (arg.rfind("--marker-dll=", 0) == 0) theOptions.markerDll = WindowsPath(arg.substr(13));
     }
     if (theOptions.setupExe.empty()) {
         fprintf(stderr, "usage: %s --setup=<setup.exe> [--screens=<folder>] [--payload=<folder>] [--work=<folder>]\n", argv[0]);

@@ -12,6 +12,8 @@ struct E2eOptions {
     std::string workDir;     // for the tests' own copies of setup.exe
     std::string tamperer;    // the program that tries to change the temporary payload copy
     std::string exchanger;   // the host program that exchanges a folder with a link
+    std::string attacker;    // the program that tries to change the uninstaller's copy and its folder
+    std::string markerDll;   // a DLL that notes where it was loaded
 };
 
 extern E2eOptions theOptions;

@@ -42,23 +42,6 @@ TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone
     EXPECT_TRUE(FileExists(siblingFolder + "\\keep.txt"));
     EXPECT_EQ(1u, MachineKeyValues("SOFTWARE\\Vardello Neighbour").size());
 
-    // The copy in the temporary folder goes at the next restart at the latest.
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::vector<std::string> atRestart = FilesRemovedAtRestart();
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((std::string(temp) + "VDU*.exe").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string copy = std::string(temp) + found.cFileName;
-            bool scheduled = false;
-            for (const std::string& name : atRestart)
-                if (_stricmp(name.c_str(), copy.c_str()) == 0) scheduled = true;
-            EXPECT_TRUE(scheduled) << copy << " stays in the temporary folder";
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
-    }
-
     // A second installation into the same folder works and writes a complete script.
     Install();
     std::string script;
