@@ -151,7 +151,7 @@ static int Uninstall()
     if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE) return Fail("the first uninstaller did not end");
 
     SetupProcess copy;
-    DWORD child = FindChildProcess(first.Id());
+    DWORD child = FindChildProcess(first);
     if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
     UiDriver ui(child);
     BOOL askedAboutFolder = FALSE;

@@ -17,15 +17,31 @@ std::string WindowsPath(const std::string& path)
     return windows;
 }
 
-DWORD FindChildProcess(DWORD parentId)
+namespace {
+
+ULONGLONG CreationTime(HANDLE process)
 {
+    FILETIME created, exited, kernel, user;
+    if (!process || !::GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+}  // namespace
+
+DWORD FindChildProcess(const SetupProcess& parent)
+{
+    const ULONGLONG parentCreated = CreationTime(parent.Handle());
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
     DWORD child = 0;
-    for (BOOL more = ::Process32First(snapshot, &entry); more && !child; more = ::Process32Next(snapshot, &entry))
-        if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId) child = entry.th32ProcessID;
+    for (BOOL more = ::Process32First(snapshot, &entry); more && !child; more = ::Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != parent.Id() || entry.th32ProcessID == parent.Id()) continue;
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (CreationTime(process) >= parentCreated) child = entry.th32ProcessID;
+        if (process) ::CloseHandle(process);
+    }
     ::CloseHandle(snapshot);
     return child;
 }

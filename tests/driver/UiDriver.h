@@ -10,8 +10,6 @@
 // A Windows path for a path given on the command line (Unix paths lie on Z:).
 std::string WindowsPath(const std::string& path);
 
-// A process that the given one started, or 0.
-DWORD FindChildProcess(DWORD parentId);
 
 // The UninstallString registered for the product (GB18030), or empty.
 std::string RegisteredUninstallCommand(const std::string& productName);
@@ -37,6 +35,11 @@ public:
 private:
     PROCESS_INFORMATION m_info = {};
 };
+
+// A process that the given one started, or 0. Only processes made after it count:
+// Wine gives an ended process's number to new ones, and an older process may name
+// that number as its parent.
+DWORD FindChildProcess(const SetupProcess& parent);
 
 struct MessageBoxSeen {
     HWND window = nullptr;

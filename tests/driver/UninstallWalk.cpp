@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     printf("uninstall asked\n");
 
     SetupProcess copy;
-    DWORD child = FindChildProcess(first.Id());
+    DWORD child = FindChildProcess(first);
     if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
     UiDriver ui(child);
     if (!ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, kFirstWindowTimeoutMs)) return Fail("no progress window");

@@ -299,7 +299,7 @@ TEST_F(UninstallChoicesTest, AMissingScriptIsReportedAndNothingIsRemoved)
               box.text);
     ASSERT_TRUE(uninstall.firstUi.Answer(box, IDOK));
     EXPECT_NE(STILL_ACTIVE, uninstall.first.WaitForExit(kStepTimeoutMs));
-    EXPECT_EQ(0u, FindChildProcess(uninstall.first.Id()));
+    EXPECT_EQ(0u, FindChildProcess(uninstall.first));
     for (const char* name : kPayloadFiles) EXPECT_TRUE(FileExists(folder + name)) << name;
     EXPECT_TRUE(FolderExists(GroupFolder()));
     EXPECT_TRUE(MachineKeyExists(UninstallKey()));

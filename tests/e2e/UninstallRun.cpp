@@ -42,7 +42,7 @@ MessageBoxSeen UninstallRun::Start(const std::string& commandLine)
         return ::testing::AssertionFailure() << "cannot answer the first question";
     if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE)
         return ::testing::AssertionFailure() << "the first uninstaller did not end";
-    DWORD child = FindChildProcess(first.Id());
+    DWORD child = FindChildProcess(first);
     if (!child || !copy.Attach(child))
         return ::testing::AssertionFailure() << "no copy of the uninstaller runs";
     ui = UiDriver(child);

@@ -64,7 +64,7 @@ TEST_F(UninstallTest, NoOnTheFirstQuestionChangesNothing)
     EXPECT_EQ(uninstall_texts::Sure(expected::kProductName), question.text);
     ASSERT_TRUE(uninstall.firstUi.Answer(question, IDNO));
     EXPECT_EQ(0u, uninstall.first.WaitForExit(kStepTimeoutMs));
-    EXPECT_EQ(0u, FindChildProcess(uninstall.first.Id())) << "no copy may start";
+    EXPECT_EQ(0u, FindChildProcess(uninstall.first)) << "no copy may start";
 
     std::string scriptAfter;
     ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &scriptAfter));
