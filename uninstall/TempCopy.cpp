@@ -186,9 +186,9 @@ HANDLE CTempCopy::CreateNewFile(const wchar_t* name, PSECURITY_DESCRIPTOR securi
                        FILE_NON_DIRECTORY_FILE, security);
 }
 
-// Opens the copy again with reading access only, shared for reading only: the loader
-// may open it then, nobody may write, rename or delete it. It must be the file
-// written, with exactly the bytes written.
+// Opens the copy again to read it (and to delete it, should it fail), shared for
+// reading only: the loader may open it then, nobody may write, rename or delete it.
+// It must be the file written, with exactly the bytes written.
 BOOL CTempCopy::HoldWritten(const wchar_t* name, const BY_HANDLE_FILE_INFORMATION& written, const std::string& bytes)
 {
     m_file = CreateBelow(m_folder, name, FILE_READ_DATA | FILE_READ_ATTRIBUTES | DELETE, OBJ_INHERIT,
