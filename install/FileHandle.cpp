@@ -88,13 +88,13 @@ BOOL CFileHandle::GetFacts(FileFacts* facts) const
     return TRUE;
 }
 
-CString CFileHandle::FinalPath() const
+CString FinalPathOf(HANDLE handle)
 {
     std::wstring path(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(m_hFile, &path[0], static_cast<DWORD>(path.size()), 0);
+    DWORD length = ::GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()), 0);
     if (length >= path.size()) {
         path.resize(length + 1);
-        length = ::GetFinalPathNameByHandleW(m_hFile, &path[0], static_cast<DWORD>(path.size()), 0);
+        length = ::GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()), 0);
     }
     if (length == 0 || length >= path.size()) return CString();
     path.resize(length);
@@ -102,6 +102,11 @@ CString CFileHandle::FinalPath() const
     // Only a drive's path can be judged by the removal rules.
     if (path.size() < 2 || path[1] != L':') return CString();
     return TextFromWide(path.c_str(), static_cast<int>(path.size()));
+}
+
+CString CFileHandle::FinalPath() const
+{
+    return FinalPathOf(m_hFile);
 }
 
 BOOL CFileHandle::ListChildren(std::vector<FolderChild>* children) const

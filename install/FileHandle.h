@@ -28,6 +28,9 @@ struct FolderChild {
     ULONGLONG id = 0;
 };
 
+// Where a handle lies, as "X:\a\b"; empty when that is not a path on a drive.
+CString FinalPathOf(HANDLE handle);
+
 class CFileHandle {
 public:
     // What the removal of a file or folder needs, and no more.

@@ -5,6 +5,7 @@
 #include <winternl.h>
 
 #include "framework/WidePath.h"
+#include "install/FileHandle.h"
 #include "install/WriteAll.h"
 
 namespace {
@@ -41,18 +42,6 @@ UNICODE_STRING CountedName(const wchar_t* name)
     return counted;
 }
 
-typedef NTSTATUS(NTAPI* NtCreateFileFn)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER,
-                                        ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-
-// ntdll is in every process before the program, but not in its import table, which
-// holds only DLLs that the system's DLL list names.
-NtCreateFileFn NtCreateFileFunction()
-{
-    static NtCreateFileFn create = reinterpret_cast<NtCreateFileFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtCreateFile")));
-    return create;
-}
-
 // Creates name below root, never opening what is there already.
 HANDLE CreateBelow(HANDLE root, const wchar_t* name, ACCESS_MASK access, ULONG attributes, ULONG share,
                    ULONG disposition, ULONG options, PSECURITY_DESCRIPTOR security)
@@ -62,27 +51,9 @@ HANDLE CreateBelow(HANDLE root, const wchar_t* name, ACCESS_MASK access, ULONG a
     InitializeObjectAttributes(&object, &counted, OBJ_CASE_INSENSITIVE | attributes, root, security);
     IO_STATUS_BLOCK status;
     HANDLE handle = nullptr;
-    NtCreateFileFn create = NtCreateFileFunction();
-    if (!create) return nullptr;
-    NTSTATUS result = create(&handle, access | SYNCHRONIZE, &object, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+    NTSTATUS result = ::NtCreateFile(&handle, access | SYNCHRONIZE, &object, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
                              disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     return NT_SUCCESS(result) ? handle : nullptr;
-}
-
-// The path a handle really has now, without the \\?\ prefix; empty when it has none.
-CString FinalPath(HANDLE handle)
-{
-    wchar_t path[MAX_PATH + 8];
-    DWORD length = ::GetFinalPathNameByHandleW(handle, path, MAX_PATH + 8, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= MAX_PATH + 8) return CString();
-    const wchar_t* start = path;
-    if (wcsncmp(path, L"\\\\?\\UNC\\", 8) == 0) {
-        start = path + 6;
-        path[6] = L'\\';
-    } else if (wcsncmp(path, L"\\\\?\\", 4) == 0) {
-        start = path + 4;
-    }
-    return TextFromWide(start, static_cast<int>(length - (start - path)));
 }
 
 BOOL SameFile(const BY_HANDLE_FILE_INFORMATION& one, const BY_HANDLE_FILE_INFORMATION& other)
@@ -176,7 +147,7 @@ BOOL CTempCopy::CreateFolder(HANDLE temp, const wchar_t* name, PSECURITY_DESCRIP
 {
     m_folder = CreateBelow(temp, name, FILE_LIST_DIRECTORY | FILE_TRAVERSE | DELETE, OBJ_INHERIT, 0, FILE_CREATE,
                            FILE_DIRECTORY_FILE, security);
-    if (m_folder) m_folderPath = FinalPath(m_folder);
+    if (m_folder) m_folderPath = FinalPathOf(m_folder);
     return m_folder && !m_folderPath.IsEmpty();
 }
 
@@ -197,7 +168,7 @@ BOOL CTempCopy::HoldWritten(const wchar_t* name, const BY_HANDLE_FILE_INFORMATIO
     if (!m_file || !::GetFileInformationByHandle(m_file, &held) || !SameFile(held, written) ||
         !HoldsExactly(m_file, bytes))
         return FALSE;
-    const CString path = FinalPath(m_file);
+    const CString path = FinalPathOf(m_file);
     if (path.IsEmpty()) return FALSE;
     m_path = path;
     return TRUE;
