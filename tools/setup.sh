@@ -9,7 +9,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libz-mingw-w64-dev
-  wine wine32:i386
+  wine wine32:i386 wine64
   xvfb imagemagick fonts-wqy-microhei locales
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libminizip-dev unzip zip

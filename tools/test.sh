@@ -23,8 +23,9 @@ bash "$root/tools/build.sh" windows
   source "$root/tools/wine-env.sh"
   wine_env_start
   trap wine_env_stop EXIT
-  # The installation is also tested on a Western and a Traditional Chinese Windows.
-  wine_env_start_codepages 1252 950
+  # The installation is also tested on a Western, a Traditional Chinese, a Japanese
+  # and a Korean Windows, and on a 64-bit one.
+  wine_env_start_prefixes 1252 950 932 949 win64
   ctest --test-dir "$root/build/win" --output-on-failure -j 4
 )
 

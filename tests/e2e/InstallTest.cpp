@@ -2,17 +2,16 @@
 // files, uninstall.ini, registry values, shortcuts, no temporary file.
 #include <shlobj.h>
 
+#include <cstdlib>
+
+#include "tests/driver/WideText.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
 #include "tests/e2e/SetupRun.h"
+#include "tests/e2e/WindowsKind.h"
 #include "tests/install/ExpectedScript.h"
 
 namespace {
-
-std::string ProposedFolder()
-{
-    return std::string("D:\\Program Files\\") + expected::kProductName;
-}
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -70,17 +69,29 @@ TEST_F(InstallTest, InstallsIntoTheProposedFolder)
     ASSERT_TRUE(ReadFileBytes(folder + "uninstall.ini", &script));
     EXPECT_EQ(ExpectedScript(folder, SamplePayloadFiles()), script);
 
-    auto uninstall = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
-                                      expected::kProductName);
+    const std::string uninstallKey =
+        std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + expected::kProductName;
+    auto uninstall = MachineKeyValues(uninstallKey);
     ASSERT_EQ(2u, uninstall.size());
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), uninstall["DisplayName"].type);
     EXPECT_EQ(std::string(expected::kProductName) + '\0', uninstall["DisplayName"].data);
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), uninstall["UninstallString"].type);
     EXPECT_EQ("\"" + folder + "uninstall.exe\"" + '\0', uninstall["UninstallString"].data);
-    auto product = MachineKeyValues("SOFTWARE\\Vardello Server");
+    const std::string productKey = "SOFTWARE\\Vardello Server";
+    auto product = MachineKeyValues(productKey);
     ASSERT_EQ(1u, product.size());
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), product["Language"].type);
     EXPECT_EQ(std::string("\xA8\x03\x00\x00", 4), product["Language"].data);
+    // The same where a 64-bit tool looks for a 32-bit program's keys (on a 64-bit
+    // Windows below WOW6432Node), and not among the 64-bit programs' keys.
+    EXPECT_TRUE(uninstall == MachineKeyValues(KeyFor64BitTools(uninstallKey), KEY_WOW64_64KEY))
+        << KeyFor64BitTools(uninstallKey);
+    EXPECT_TRUE(product == MachineKeyValues(KeyFor64BitTools(productKey), KEY_WOW64_64KEY))
+        << KeyFor64BitTools(productKey);
+    if (ThisWindows().wow64) {
+        EXPECT_FALSE(MachineKeyExists(uninstallKey, KEY_WOW64_64KEY)) << "listed as a 64-bit program";
+        EXPECT_FALSE(MachineKeyExists(productKey, KEY_WOW64_64KEY));
+    }
 
     const std::string group = SpecialFolder(CSIDL_PROGRAMS) + "\\" + expected::kProductName;
     const std::pair<std::string, std::string> shortcuts[] = {
@@ -99,6 +110,35 @@ TEST_F(InstallTest, InstallsIntoTheProposedFolder)
     SetupProcess installed;
     ASSERT_TRUE(installed.Start(folder + "Optimization.exe", "/check"));
     EXPECT_EQ(0u, installed.WaitForExit(30000));
+}
+
+// The run meets the Windows its prefix is meant to be: the code page, WOW64 or not,
+// and the system's folders as the 32-bit programs see them. Wine cannot show the
+// folders' access rights.
+TEST_F(InstallTest, TheWindowsOfThisRunIsTheKindItsPrefixNames)
+{
+    if (const char* codepage = std::getenv("SETUP_CODEPAGE")) {
+        EXPECT_EQ(std::strtoul(codepage, nullptr, 10), ::GetACP());
+    }
+    const WindowsKind& kind = ThisWindows();
+    BOOL wow64 = FALSE;
+    ASSERT_TRUE(::IsWow64Process(::GetCurrentProcess(), &wow64));
+    EXPECT_EQ(kind.wow64, wow64) << kind.name;
+
+    wchar_t native[MAX_PATH] = L"";
+    ::GetEnvironmentVariableW(L"ProgramW6432", native, MAX_PATH);
+    const std::pair<const char*, std::string> folders[] = {
+        {kind.programFiles, SpecialFolder(CSIDL_PROGRAM_FILES)},
+        {kind.programFilesCommon, SpecialFolder(CSIDL_PROGRAM_FILES_COMMON)},
+        {kind.system, SpecialFolder(CSIDL_SYSTEM)},
+        {kind.systemX86, SpecialFolder(CSIDL_SYSTEMX86)},
+        {kind.nativeProgramFiles, Narrow(native)},
+        {kind.commonPrograms, SpecialFolder(CSIDL_COMMON_PROGRAMS)},
+        {kind.commonDesktop, SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY)},
+    };
+    for (const auto& folder : folders)
+        EXPECT_EQ(0, _stricmp(folder.first, folder.second.c_str()))
+            << kind.name << ": " << folder.first << " expected, " << folder.second << " found";
 }
 
 // Points the user's Start-menu programs folder elsewhere for as long as it lives.

@@ -67,11 +67,11 @@ std::string SpecialFolder(int csidl)
     return folder;
 }
 
-std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath)
+std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath, REGSAM view)
 {
     std::map<std::string, RegistryValue> values;
     HKEY key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
         return values;
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
@@ -89,10 +89,11 @@ std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath
     return values;
 }
 
-bool MachineKeyExists(const std::string& keyPath)
+bool MachineKeyExists(const std::string& keyPath, REGSAM view)
 {
     HKEY key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(keyPath).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+        return false;
     ::RegCloseKey(key);
     return true;
 }

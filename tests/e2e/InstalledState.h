@@ -18,10 +18,13 @@ std::string SpecialFolder(int csidl);  // without a trailing backslash
 struct RegistryValue {
     DWORD type;
     std::string data;
+    bool operator==(const RegistryValue& other) const { return type == other.type && data == other.data; }
 };
-// Every value of a key below HKEY_LOCAL_MACHINE; empty when the key is missing.
-std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath);
-bool MachineKeyExists(const std::string& keyPath);
+// Every value of a key below HKEY_LOCAL_MACHINE; empty when the key is missing. The
+// key is read in the tests' own registry view, the 32-bit one as the program's, or
+// in the one that view names (KEY_WOW64_64KEY: the 64-bit one).
+std::map<std::string, RegistryValue> MachineKeyValues(const std::string& keyPath, REGSAM view = 0);
+bool MachineKeyExists(const std::string& keyPath, REGSAM view = 0);
 
 // The target path a .lnk file opens, or empty.
 std::string ShortcutTarget(const std::string& lnkPath);

@@ -224,7 +224,7 @@ TEST_F(UninstallChoicesTest, HostileLinesAreRefusedAndTheirTargetsStay)
 {
     Install();
     const std::string folder = ProposedFolder() + "\\";
-    const std::string neighbour = "D:\\Program Files\\Vardello Hostile";
+    const std::string neighbour = ProposedParent() + "\\Vardello Hostile";
     ::CreateDirectoryA(neighbour.c_str(), nullptr);
     WriteFileBytes(neighbour + "\\keep.txt", "not the product's");
     SetMachineValue("SOFTWARE\\Vardello Hostile", "Kept", "yes");

@@ -66,4 +66,7 @@ void UninstallTestBase::ExpectNothingLeft(const std::string& folder)
     EXPECT_FALSE(MachineKeyExists(std::string("SOFTWARE\\") + expected::kProductName));
     EXPECT_FALSE(MachineKeyExists(UninstallKey()));
     EXPECT_FALSE(MachineKeyExists(kProductKeyPath));
+    // Nor where a 64-bit tool looks for them.
+    EXPECT_FALSE(MachineKeyExists(KeyFor64BitTools(UninstallKey()), KEY_WOW64_64KEY));
+    EXPECT_FALSE(MachineKeyExists(KeyFor64BitTools(kProductKeyPath), KEY_WOW64_64KEY));
 }

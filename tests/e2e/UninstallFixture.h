@@ -11,15 +11,11 @@
 #include "tests/e2e/InstalledState.h"
 #include "tests/e2e/SetupRun.h"
 #include "tests/e2e/UninstallRun.h"
+#include "tests/e2e/WindowsKind.h"
 #include "tests/install/ExpectedScript.h"
 
 inline const char* const kPayloadFiles[] = {"SpecsList.ini", "Optimization.dll", "Optimization.exe", "uninstall.exe"};
 inline const char kProductKeyPath[] = "SOFTWARE\\Vardello Server";
-
-inline std::string ProposedFolder()
-{
-    return std::string("D:\\Program Files\\") + expected::kProductName;
-}
 
 inline std::string GroupFolder()
 {

@@ -3,6 +3,7 @@
 #include "tests/driver/WideText.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
+#include "tests/e2e/WindowsKind.h"
 
 namespace uninstall_texts {
 std::string Sure(const std::string& product)
@@ -104,8 +105,11 @@ void UninstallRun::ScreenshotMessage(const std::string& name)
 
 std::string RegisteredUninstallCommand()
 {
-    auto values = MachineKeyValues(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
-                                   expected::kProductName);
+    // As Programs and Features finds it: on a 64-bit Windows in the 64-bit view, below WOW6432Node.
+    auto values = MachineKeyValues(
+        KeyFor64BitTools(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+                         expected::kProductName),
+        KEY_WOW64_64KEY);
     std::string command = values["UninstallString"].data;
     if (!command.empty() && command.back() == '\0') command.pop_back();
     return command;

@@ -11,8 +11,8 @@ class UninstallTest : public UninstallTestBase {
 TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone)
 {
     // Neighbours made before the installation.
-    const std::string siblingFolder = "D:\\Program Files\\Vardello Neighbour";
-    ::CreateDirectoryA("D:\\Program Files", nullptr);
+    const std::string siblingFolder = ProposedParent() + "\\Vardello Neighbour";
+    ::CreateDirectoryA(ProposedParent().c_str(), nullptr);
     ::CreateDirectoryA(siblingFolder.c_str(), nullptr);
     WriteFileBytes(siblingFolder + "\\keep.txt", "neighbour");
     SetMachineValue("SOFTWARE\\Vardello Neighbour", "Kept", "yes");
