@@ -48,7 +48,8 @@ SETUP_DRIVE_E=${SETUP_DRIVE_E:-$SETUP_ROOT/build/drive-e$setup_suffix}
 # ASCII, so where the system lacks it, it is generated into the build folder.
 setup_locale_name=${SETUP_LOCALE%%.*}
 if ! locale -a 2>/dev/null | grep -qi "^$setup_locale_name\.utf-\?8\$"; then
-  if [ ! -d "$SETUP_ROOT/build/locale/$SETUP_LOCALE" ]; then
+  # A localedef that failed leaves its folder without LC_CTYPE: that folder is made anew.
+  if [ ! -f "$SETUP_ROOT/build/locale/$SETUP_LOCALE/LC_CTYPE" ]; then
     mkdir -p "$SETUP_ROOT/build/locale"
     localedef -i "$setup_locale_name" -f UTF-8 "$SETUP_ROOT/build/locale/$SETUP_LOCALE" >/dev/null 2>&1 || true
   fi
