@@ -8,6 +8,7 @@
 
 #include "res/resource.h"
 #include "tests/archive/ArchiveFixtures.h"
+#include "tests/e2e/AttackingProgram.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
 #include "tests/e2e/SetupRun.h"
@@ -370,51 +371,15 @@ struct TamperReport {
     unsigned seen = 0, written = 0, renamed = 0, deleted = 0;
 };
 
-// The tamperer beside a run: started before the setup, stopped after one more round.
-class Tamperer {
-public:
-    ~Tamperer()
-    {
-        if (m_stop) ::CloseHandle(m_stop);
-        if (m_ready) ::CloseHandle(m_ready);
-    }
-
-    ::testing::AssertionResult Start()
-    {
-        const std::string prefix = "vd-tamperer-" + std::to_string(::GetCurrentProcessId());
-        m_stop = ::CreateEventA(nullptr, TRUE, FALSE, (prefix + "-stop").c_str());
-        m_ready = ::CreateEventA(nullptr, TRUE, FALSE, (prefix + "-ready").c_str());
-        if (!m_stop || !m_ready) return ::testing::AssertionFailure() << "no events";
-        ::ResetEvent(m_stop);
-        ::ResetEvent(m_ready);
-        m_report = theOptions.workDir + "\\tamper-report.txt";
-        ::DeleteFileA(m_report.c_str());
-        if (!m_process.Start(theOptions.tamperer, prefix + " \"" + m_report + "\""))
-            return ::testing::AssertionFailure() << "cannot start " << theOptions.tamperer;
-        if (::WaitForSingleObject(m_ready, kFirstWindowTimeoutMs) != WAIT_OBJECT_0)
-            return ::testing::AssertionFailure() << "the tamperer did not get ready";
-        return ::testing::AssertionSuccess();
-    }
-
-    TamperReport Stop()
-    {
-        ::SetEvent(m_stop);
-        EXPECT_EQ(0u, m_process.WaitForExit(kStepTimeoutMs)) << "the tamperer did not end";
-        TamperReport report;
-        std::string text;
-        EXPECT_TRUE(ReadFileBytes(m_report, &text));
-        EXPECT_EQ(4, sscanf(text.c_str(), "seen %u written %u renamed %u deleted %u", &report.seen,
-                            &report.written, &report.renamed, &report.deleted))
-            << text;
-        return report;
-    }
-
-private:
-    SetupProcess m_process;
-    HANDLE m_stop = nullptr;
-    HANDLE m_ready = nullptr;
-    std::string m_report;
-};
+TamperReport StopTamperer(AttackingProgram& tamperer)
+{
+    TamperReport report;
+    const std::string text = tamperer.Stop();
+    EXPECT_EQ(4, sscanf(text.c_str(), "seen %u written %u renamed %u deleted %u", &report.seen, &report.written,
+                        &report.renamed, &report.deleted))
+        << text;
+    return report;
+}
 
 void ExpectUntouched(const TamperReport& report)
 {
@@ -429,13 +394,13 @@ TEST_F(FailurePathTest, TemporaryCopyCannotBeChangedWhileTheRunHoldsIt)
     fixtures::ZipImage zip = fixtures::MakeZip({{"good.txt", "intact", false}, {"bad.txt", "will be damaged", false}});
     zip.bytes[zip.dataOffsets[1] + 3] ^= 0x20;
     const std::string exe = SetupWithPayload("tampered", zip.bytes);
-    Tamperer tamperer;
-    ASSERT_TRUE(tamperer.Start());
+    AttackingProgram tamperer("tamperer");
+    ASSERT_TRUE(tamperer.Start(theOptions.tamperer));
     RunInto(exe);
     MessageBoxSeen reader = m_run->ui.WaitForMessageBox(30000);
     EXPECT_EQ(kReaderEntryError, reader.text);
     // Its last round runs while the message shows.
-    TamperReport report = tamperer.Stop();
+    TamperReport report = StopTamperer(tamperer);
     ASSERT_TRUE(m_run->ui.Answer(reader, IDOK));
     ExpectSetupFailed();
     EXPECT_GT(report.seen, 0u) << "the copy was there to be tried";
@@ -447,11 +412,11 @@ TEST_F(FailurePathTest, EveryInstalledByteIsThePayloadsWhileItsCopyIsTampered)
     std::vector<fixtures::ZipEntry> entries;
     for (uint32_t i = 0; i < 40; ++i) entries.push_back({"part" + std::to_string(i) + ".bin", fixtures::SampleBytes(4096 + 97 * i, i)});
     const std::string exe = SetupWithPayload("attacked", fixtures::MakeZip(entries).bytes);
-    Tamperer tamperer;
-    ASSERT_TRUE(tamperer.Start());
+    AttackingProgram tamperer("tamperer");
+    ASSERT_TRUE(tamperer.Start(theOptions.tamperer));
     RunInto(exe);
     ASSERT_TRUE(m_run->WaitForFinishPage(60000));
-    TamperReport report = tamperer.Stop();
+    TamperReport report = StopTamperer(tamperer);
     UiDriver::Click(m_run->ui.FrameControl(IDC_FINISH));
     ASSERT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
     ExpectUntouched(report);

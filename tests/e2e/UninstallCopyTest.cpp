@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/driver/WideText.h"
+#include "tests/e2e/AttackingProgram.h"
 #include "tests/e2e/PlantedDlls.h"
 #include "tests/e2e/UninstallFixture.h"
 
@@ -121,51 +122,15 @@ struct AttackReport {
     unsigned seen = 0, written = 0, renamed = 0, deleted = 0, planted = 0;
 };
 
-// The attacker beside a run: started before the uninstaller, stopped after one more round.
-class Attacker {
-public:
-    ~Attacker()
-    {
-        if (m_stop) ::CloseHandle(m_stop);
-        if (m_ready) ::CloseHandle(m_ready);
-    }
-
-    ::testing::AssertionResult Start()
-    {
-        const std::string prefix = "vd-attacker-" + std::to_string(::GetCurrentProcessId());
-        m_stop = ::CreateEventA(nullptr, TRUE, FALSE, (prefix + "-stop").c_str());
-        m_ready = ::CreateEventA(nullptr, TRUE, FALSE, (prefix + "-ready").c_str());
-        if (!m_stop || !m_ready) return ::testing::AssertionFailure() << "no events";
-        ::ResetEvent(m_stop);
-        ::ResetEvent(m_ready);
-        m_report = theOptions.workDir + "\\attack-report.txt";
-        ::DeleteFileA(m_report.c_str());
-        if (!m_process.Start(theOptions.attacker, prefix + " \"" + m_report + "\" \"" + theOptions.markerDll + "\""))
-            return ::testing::AssertionFailure() << "cannot start " << theOptions.attacker;
-        if (::WaitForSingleObject(m_ready, kFirstWindowTimeoutMs) != WAIT_OBJECT_0)
-            return ::testing::AssertionFailure() << "the attacker did not get ready";
-        return ::testing::AssertionSuccess();
-    }
-
-    AttackReport Stop()
-    {
-        ::SetEvent(m_stop);
-        EXPECT_EQ(0u, m_process.WaitForExit(kStepTimeoutMs)) << "the attacker did not end";
-        AttackReport report;
-        std::string text;
-        EXPECT_TRUE(ReadFileBytes(m_report, &text));
-        EXPECT_EQ(5, sscanf(text.c_str(), "seen %u written %u renamed %u deleted %u planted %u", &report.seen,
-                            &report.written, &report.renamed, &report.deleted, &report.planted))
-            << text;
-        return report;
-    }
-
-private:
-    SetupProcess m_process;
-    HANDLE m_stop = nullptr;
-    HANDLE m_ready = nullptr;
-    std::string m_report;
-};
+AttackReport StopAttacker(AttackingProgram& attacker)
+{
+    AttackReport report;
+    const std::string text = attacker.Stop();
+    EXPECT_EQ(5, sscanf(text.c_str(), "seen %u written %u renamed %u deleted %u planted %u", &report.seen,
+                        &report.written, &report.renamed, &report.deleted, &report.planted))
+        << text;
+    return report;
+}
 
 class UninstallCopyTest : public UninstallTestBase {
 protected:
@@ -181,14 +146,14 @@ TEST_F(UninstallCopyTest, AnotherProcessOfTheUserCannotChangeTheCopyOrItsFolder)
     Install();
     const std::string temp = TempFolder();
     const std::set<std::string> foldersBefore = Names(temp, "VDU*", true);
-    Attacker attacker;
-    ASSERT_TRUE(attacker.Start());
+    AttackingProgram attacker("attacker");
+    ASSERT_TRUE(attacker.Start(theOptions.attacker, "\"" + theOptions.markerDll + "\""));
 
     UninstallRun uninstall;
     ASSERT_TRUE(uninstall.AnswerYesAndFollow(uninstall.Start(RegisteredUninstallCommand())));
     ASSERT_TRUE(uninstall.WaitForDialog(IDC_RESULT_TEXT)) << "no result dialog";
     // Its last round runs while the copy shows its result.
-    const AttackReport report = attacker.Stop();
+    const AttackReport report = StopAttacker(attacker);
 
     EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult());
 
