@@ -349,8 +349,8 @@ TEST_F(UninstallAttackTest, AThousandUnknownLinesAreToldInOneMessage)
     for (int i = 0; i < 20; ++i) shown += (i ? "\n" : "") + unknown[i];
     EXPECT_EQ(uninstall_texts::CannotProcess(shown + "\n... (+980)"), messages[0]);
     EXPECT_TRUE(Contains(result, kLeftItemsStart)) << result;
-    for (const char* name : kPayloadFiles)
-        if (std::string(name) != "uninstall.exe") EXPECT_FALSE(FileExists(folder + name)) << name;
+    for (const char* name : {"SpecsList.ini", "Optimization.dll", "Optimization.exe"})
+        EXPECT_FALSE(FileExists(folder + name)) << name;
 }
 
 }  // namespace
