@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/ExitCodes.h"
 #include "app/InstallContext.h"
 #include "app/LanguageTable.h"
 #include "app/SelectLanguage.h"
@@ -27,17 +28,18 @@ static void EnableCommonControls()
 
 BOOL CInstallApp::InitInstance()
 {
+    theContext.codePage = kSetupCodePage;
+    SelectLanguage(kSetupCodePage);
+    // The 950 table's texts are Big5; all others are read as GB18030, a superset of 936.
+    AfxSetTextCodePage(kSetupCodePage == CODE_PAGE_TRADITIONAL_CHINESE ? CODEPAGE_BIG5 : CODEPAGE_GB18030);
+    m_nExitCode = EXIT_CODE_FAILED;
+
     AfxEnableControlContainer();
     if (!AfxOleInit()) {
         AfxMessageBox("Could not initialize COM dll", MB_OK, 0);
         return FALSE;
     }
     EnableCommonControls();
-
-    theContext.codePage = kSetupCodePage;
-    SelectLanguage(kSetupCodePage);
-    // The 950 table's texts are Big5; all others are read as GB18030, a superset of 936.
-    AfxSetTextCodePage(kSetupCodePage == CODE_PAGE_TRADITIONAL_CHINESE ? CODEPAGE_BIG5 : CODEPAGE_GB18030);
     theContext.headerIconId = IDI_HEADER;
 
     CInstallSheet sheet;
@@ -52,7 +54,13 @@ BOOL CInstallApp::InitInstance()
     sheet.AppendPage(&finishPage, IDD_FINISH_PAGE);
 
     m_pMainWnd = &sheet;
-    sheet.DoModal();
+    const INT_PTR ended = sheet.DoModal();
     m_pMainWnd = nullptr;
+    // Finish ends a failed run too, from the progress page; only a run that succeeded
+    // shows the finish page.
+    if (ended == IDCANCEL)
+        m_nExitCode = EXIT_CODE_CANCELLED;
+    else if (ended == IDC_FINISH && finishPage.m_bShown)
+        m_nExitCode = EXIT_CODE_INSTALLED;
     return FALSE;
 }

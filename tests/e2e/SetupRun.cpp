@@ -69,5 +69,5 @@ void SetupRun::Screenshot(const std::string& name)
 void SetupRun::CancelAndQuit()
 {
     ClickAndAnswer(ui.FrameControl(IDCANCEL), IDYES);
-    EXPECT_EQ(0u, process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), process.WaitForExit(kStepTimeoutMs));
 }
