@@ -2,11 +2,13 @@
 
 #include <commctrl.h>
 
+#include "app/CommandLine.h"
 #include "app/ExitCodes.h"
 #include "app/InstallContext.h"
 #include "app/LanguageTable.h"
 #include "app/SelectLanguage.h"
 #include "framework/CodePage.h"
+#include "framework/WideText.h"
 #include "res/resource.h"
 #include "wizard/InstallSheet.h"
 #include "wizard/pages/DestinationPage.h"
@@ -26,6 +28,34 @@ static void EnableCommonControls()
     ::InitCommonControlsEx(&controls);
 }
 
+// A message box before any window of the wizard exists, with the wizard's caption.
+static void Tell(const char* text, UINT type)
+{
+    CWnd desktop;
+    desktop.MessageBox(text, theContext.messageCaption, type);
+}
+
+BOOL CInstallApp::ReadCommandLine()
+{
+    SetupOptions options;
+    CString refused;
+    const CString commandLine = TextFromWide(::GetCommandLineW());
+    if (!ParseSetupArguments(SkipProgramName(commandLine), &options, &refused)) {
+        CString text;
+        text.Format("%s %s\n\n", theContext.slots[SLOT_UNKNOWN_SWITCH], static_cast<const char*>(refused));
+        Tell(text + SwitchesText(theContext.slots), MB_OK | MB_ICONERROR);
+        m_nExitCode = EXIT_CODE_FAILED;
+        return FALSE;
+    }
+    if (options.help) {
+        Tell(SwitchesText(theContext.slots), MB_OK | MB_ICONINFORMATION);
+        m_nExitCode = EXIT_CODE_INSTALLED;
+        return FALSE;
+    }
+    theContext.proposedFolder = options.folder;
+    return TRUE;
+}
+
 BOOL CInstallApp::InitInstance()
 {
     theContext.codePage = kSetupCodePage;
@@ -33,6 +63,7 @@ BOOL CInstallApp::InitInstance()
     // The 950 table's texts are Big5; all others are read as GB18030, a superset of 936.
     AfxSetTextCodePage(kSetupCodePage == CODE_PAGE_TRADITIONAL_CHINESE ? CODEPAGE_BIG5 : CODEPAGE_GB18030);
     m_nExitCode = EXIT_CODE_FAILED;
+    if (!ReadCommandLine()) return FALSE;
 
     AfxEnableControlContainer();
     if (!AfxOleInit()) {

@@ -9,5 +9,8 @@ public:
     int ExitInstance() override { return m_nExitCode; }
 
 private:
+    // FALSE when the command line ends setup.exe before the wizard.
+    BOOL ReadCommandLine();
+
     int m_nExitCode = 0;
 };
