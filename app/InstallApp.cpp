@@ -6,6 +6,7 @@
 #include "app/ExitCodes.h"
 #include "app/InstallContext.h"
 #include "app/LanguageTable.h"
+#include "app/RunLock.h"
 #include "app/SelectLanguage.h"
 #include "framework/CodePage.h"
 #include "framework/WideText.h"
@@ -56,6 +57,14 @@ BOOL CInstallApp::ReadCommandLine()
     return TRUE;
 }
 
+BOOL CInstallApp::TakeRunLockOrTell()
+{
+    if (TakeRunLock()) return TRUE;
+    Tell(theContext.slots[SLOT_ANOTHER_RUN], MB_OK | MB_ICONWARNING);
+    m_nExitCode = EXIT_CODE_ANOTHER_RUN;
+    return FALSE;
+}
+
 BOOL CInstallApp::InitInstance()
 {
     theContext.codePage = kSetupCodePage;
@@ -63,7 +72,7 @@ BOOL CInstallApp::InitInstance()
     // The 950 table's texts are Big5; all others are read as GB18030, a superset of 936.
     AfxSetTextCodePage(kSetupCodePage == CODE_PAGE_TRADITIONAL_CHINESE ? CODEPAGE_BIG5 : CODEPAGE_GB18030);
     m_nExitCode = EXIT_CODE_FAILED;
-    if (!ReadCommandLine()) return FALSE;
+    if (!ReadCommandLine() || !TakeRunLockOrTell()) return FALSE;
 
     AfxEnableControlContainer();
     if (!AfxOleInit()) {

@@ -9,8 +9,9 @@ public:
     int ExitInstance() override { return m_nExitCode; }
 
 private:
-    // FALSE when the command line ends setup.exe before the wizard.
+    // FALSE when the command line or another run ends setup.exe before the wizard.
     BOOL ReadCommandLine();
+    BOOL TakeRunLockOrTell();
 
     int m_nExitCode = 0;
 };

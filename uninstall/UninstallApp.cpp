@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 
+#include "app/ExitCodes.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/RemovalRules.h"
 #include "uninstall/OwnTexts.h"
 #include "uninstall/ProgressWindow.h"
+#include "uninstall/UninstallRunLock.h"
 
 CUninstallApp theApp;
 
@@ -80,6 +82,8 @@ BOOL CUninstallApp::InitInstance()
     CString originalPath;
     if (ParseCopyArguments(TextFromWide(::GetCommandLineW()), &firstProcess, &originalPath))
         RunCopy(originalPath, firstProcess);
+    else if (!TakeRunLockOrTell())
+        m_nExitCode = EXIT_CODE_ANOTHER_RUN;
     else
         AskAndHandOver(selfPath);
     return FALSE;
@@ -118,6 +122,7 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
     PROCESS_INFORMATION started = {};
     if (self && ::CreateProcessW(CWidePath(copy), &wideCommand[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                  &startup, &started)) {
+        HandRunLockTo(started.hProcess);
         ::CloseHandle(started.hThread);
         ::CloseHandle(started.hProcess);
         return;
