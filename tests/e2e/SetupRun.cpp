@@ -7,9 +7,9 @@ const ButtonState kButtonsOnDestination[4] = {
 const ButtonState kButtonsOnFinish[4] = {
     {IDC_BACK, FALSE, FALSE}, {IDC_NEXT, FALSE, FALSE}, {IDCANCEL, FALSE, FALSE}, {IDC_FINISH, TRUE, TRUE}};
 
-::testing::AssertionResult SetupRun::Start()
+::testing::AssertionResult SetupRun::Start(const std::string& arguments)
 {
-    if (!process.Start(m_exe)) return ::testing::AssertionFailure() << "cannot start " << m_exe;
+    if (!process.Start(m_exe, arguments)) return ::testing::AssertionFailure() << "cannot start " << m_exe;
     ui = UiDriver(process.Id());
     if (!ui.WaitForFrame(kFirstWindowTimeoutMs)) return ::testing::AssertionFailure() << "no wizard frame";
     if (!ui.WaitForPageWith(IDC_LICENSE_TEXT, kStepTimeoutMs))

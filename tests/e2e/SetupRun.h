@@ -17,8 +17,8 @@ class SetupRun {
 public:
     explicit SetupRun(const std::string& exe = theOptions.setupExe) : m_exe(exe) {}
 
-    // Starts setup.exe and waits for the licence page.
-    ::testing::AssertionResult Start();
+    // Starts setup.exe (with its arguments) and waits for the licence page.
+    ::testing::AssertionResult Start(const std::string& arguments = std::string());
     // Licence page, Next: the destination page.
     ::testing::AssertionResult ToDestination();
     // Types the folder and presses Next.
