@@ -10,7 +10,6 @@ const SetupSwitch kSetupSwitches[] = {
     {"/D=", nullptr, &SetupOptions::folder, TRUE, SLOT_SWITCH_FOLDER},
     {"/?", &SetupOptions::help, nullptr, FALSE, SLOT_SWITCH_HELP},
 };
-const int kSetupSwitchCount = sizeof(kSetupSwitches) / sizeof(kSetupSwitches[0]);
 
 namespace {
 

@@ -21,7 +21,6 @@ struct SetupSwitch {
 };
 
 extern const SetupSwitch kSetupSwitches[];
-extern const int kSetupSwitchCount;
 
 // The command line without the program's name (quoted, or up to the first blank).
 const char* SkipProgramName(const char* commandLine);
