@@ -15,6 +15,7 @@ struct InstallContext {
     unsigned licenceResourceId = 0;
     CString messageCaption;          // "Install" in every language
     CString installFolder;           // empty, or ends in exactly one backslash
+    CString proposedFolder;          // /D='s folder for the destination page; empty: the default
     CStdioFile uninstallScript;      // closed and flushed when the process ends
     char productDisplayName[PRODUCT_NAME_SIZE] = {};  // code page 936
     unsigned headerIconId = 130;

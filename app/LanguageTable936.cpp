@@ -32,6 +32,11 @@ constexpr SlotText kSimplifiedChineseTexts[] = {
     {SLOT_COMPLETE_TITLE, "安装完成"},
     {SLOT_COMPLETE_TEXT, "软件安装完成。"},
     {SLOT_REGISTRY_FAILED, "无法操作注册表，请确保您有存取注册表的权限!"},
+    {SLOT_SWITCHES, "setup.exe 的命令行参数:"},
+    {SLOT_SWITCH_FOLDER, "/D=<文件夹>   安装到此文件夹；必须是最后一个参数，其后整行(包括空格)都是文件夹"},
+    {SLOT_SWITCH_HELP, "/?   显示此说明"},
+    {SLOT_UNKNOWN_SWITCH, "无法识别或格式错误的参数:"},
+    {SLOT_ANOTHER_RUN, "此产品的另一个安装或卸载程序正在运行。请在它结束后再试。"},
 };
 static_assert(IsValidTable(kSimplifiedChineseTexts), "each slot once, texts of at most 255 bytes");
 

@@ -32,6 +32,11 @@ constexpr SlotText kTraditionalChineseTexts[] = {
     {SLOT_COMPLETE_TITLE, "安裝完成"},
     {SLOT_COMPLETE_TEXT, "Vardello Server安裝完成。"},
     {SLOT_REGISTRY_FAILED, "無法操作注冊表，請確保您有存取注冊表的權限!"},
+    {SLOT_SWITCHES, "setup.exe 的命令行參數:"},
+    {SLOT_SWITCH_FOLDER, "/D=<文件夾>   安裝到此文件夾；必須是最後一個參數，其後整行(包括空格)都是文件夾"},
+    {SLOT_SWITCH_HELP, "/?   顯示此說明"},
+    {SLOT_UNKNOWN_SWITCH, "無法識別或格式錯誤的參數:"},
+    {SLOT_ANOTHER_RUN, "此產品的另一個安裝或卸載程序正在運行。請在它結束後再試。"},
 };
 static_assert(IsValidTable(kTraditionalChineseTexts), "each slot once, texts of at most 255 bytes");
 

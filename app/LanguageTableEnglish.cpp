@@ -32,6 +32,11 @@ constexpr SlotText kEnglishTexts[] = {
     {SLOT_COMPLETE_TITLE, "Install complete"},
     {SLOT_COMPLETE_TEXT, "Vardello Server install complete."},
     {SLOT_REGISTRY_FAILED, "Accessing registry failed, please sure you have the privilege of accessing registry!"},
+    {SLOT_SWITCHES, "Switches of setup.exe:"},
+    {SLOT_SWITCH_FOLDER, "/D=<folder>   install into this folder; the last switch: the rest of the line, spaces included"},
+    {SLOT_SWITCH_HELP, "/?   this text"},
+    {SLOT_UNKNOWN_SWITCH, "Unknown or malformed switch:"},
+    {SLOT_ANOTHER_RUN, "Another installation or removal of this product is running. Try again when it has ended."},
 };
 static_assert(IsValidTable(kEnglishTexts), "each slot once, texts of at most 255 bytes");
 

@@ -66,6 +66,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (!app) return 1;
     app->m_hInstance = instance;
     app->m_strAppName = ModuleBaseName(instance);
-    if (!app->InitInstance()) return 0;
+    if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }

@@ -10,6 +10,8 @@ public:
 
     // Runs once after all static objects exist; FALSE ends the application.
     virtual BOOL InitInstance() { return FALSE; }
+    // The process's exit code when InitInstance has ended the application.
+    virtual int ExitInstance() { return 0; }
     virtual int Run() { return 0; }
 
     HINSTANCE m_hInstance = nullptr;

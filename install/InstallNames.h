@@ -8,6 +8,10 @@ inline constexpr char kProductKeyPath[] = "SOFTWARE\\Vardello Server";
 // Parent of the product's entry in the system's list of installed programs.
 inline constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
+// The mutex that one installation or removal of the product holds while it runs, in
+// the global namespace so that other sessions see it too.
+inline constexpr wchar_t kRunLockName[] = L"Global\\Vardello Server setup";
+
 // Registry values.
 inline constexpr char kLanguageValue[] = "Language";
 inline constexpr char kDisplayNameValue[] = "DisplayName";

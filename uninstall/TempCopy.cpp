@@ -174,7 +174,7 @@ BOOL CTempCopy::HoldWritten(const wchar_t* name, const BY_HANDLE_FILE_INFORMATIO
     return TRUE;
 }
 
-BOOL CTempCopy::Start(const CString& commandLine)
+HANDLE CTempCopy::Start(const CString& commandLine)
 {
     std::wstring wideCommand = CWidePath(commandLine).Str();
     STARTUPINFOW startup = {};
@@ -182,10 +182,9 @@ BOOL CTempCopy::Start(const CString& commandLine)
     PROCESS_INFORMATION started = {};
     if (!m_file || !::CreateProcessW(CWidePath(m_path), &wideCommand[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                      &startup, &started))
-        return FALSE;
+        return nullptr;
     ::CloseHandle(started.hThread);
-    ::CloseHandle(started.hProcess);
-    return TRUE;
+    return started.hProcess;
 }
 
 void CTempCopy::RemoveAtRestart() const

@@ -26,7 +26,8 @@ public:
     const CString& Path() const { return m_path; }
     // Starts the copy; its command line begins with Path(). The copy inherits the
     // handles of its folder and file with the others, so they stay held while it runs.
-    BOOL Start(const CString& commandLine);
+    // The copy's process handle, for the caller to close; null when it did not start.
+    HANDLE Start(const CString& commandLine);
     // The copy and its folder go at the next restart, even when the copy never ends.
     void RemoveAtRestart() const;
     // Removes the copy and its folder through the handles held, when it did not start.

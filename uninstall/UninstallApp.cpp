@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "app/ExitCodes.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
 #include "install/RemovalRules.h"
 #include "uninstall/OwnTexts.h"
 #include "uninstall/ProgressWindow.h"
 #include "uninstall/TempCopy.h"
+#include "uninstall/UninstallRunLock.h"
 
 CUninstallApp theApp;
 
@@ -63,6 +65,8 @@ BOOL CUninstallApp::InitInstance()
     CString originalPath;
     if (ParseCopyArguments(TextFromWide(::GetCommandLineW()), &firstProcess, &originalPath))
         RunCopy(originalPath, firstProcess);
+    else if (!TakeRunLockOrTell())
+        m_nExitCode = EXIT_CODE_ANOTHER_RUN;
     else
         AskAndHandOver(selfPath);
     return FALSE;
@@ -95,7 +99,12 @@ void CUninstallApp::AskAndHandOver(const CString& selfPath)
     commandLine.Format("\"%s\"%s%lu%s%s\"", static_cast<const char*>(copy.Path()), kParentSwitch,
                        static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(self)), kFromSwitch,
                        static_cast<const char*>(selfPath));
-    if (self && copy.Start(commandLine)) return;
+    HANDLE started = self ? copy.Start(commandLine) : nullptr;
+    if (started) {
+        HandRunLockTo(started);
+        ::CloseHandle(started);
+        return;
+    }
     copy.Remove();
     Ask(texts, texts.Fill(TEXT_CANNOT_COPY, selfPath, copy.Path()), MB_OK | MB_ICONERROR);
 }

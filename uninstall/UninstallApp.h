@@ -8,8 +8,11 @@
 class CUninstallApp : public CWinApp {
 public:
     BOOL InitInstance() override;
+    int ExitInstance() override { return m_nExitCode; }
 
 private:
     void AskAndHandOver(const CString& selfPath);
     void RunCopy(const CString& originalPath, HANDLE firstProcess);
+
+    int m_nExitCode = 0;
 };

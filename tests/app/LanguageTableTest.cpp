@@ -69,6 +69,21 @@ const ExpectedTexts kExpected[] = {
     {52, "Vardello Server install complete.", "软件安装完成。", "Vardello Server安裝完成。"},
     {53, "Accessing registry failed, please sure you have the privilege of accessing registry!",
      "无法操作注册表，请确保您有存取注册表的权限!", "無法操作注冊表，請確保您有存取注冊表的權限!"},
+    {61, "Switches of setup.exe:",
+     "setup.exe 的命令行参数:",
+     "setup.exe 的命令行參數:"},
+    {62, "/D=<folder>   install into this folder; the last switch: the rest of the line, spaces included",
+     "/D=<文件夹>   安装到此文件夹；必须是最后一个参数，其后整行(包括空格)都是文件夹",
+     "/D=<文件夾>   安裝到此文件夾；必須是最後一個參數，其後整行(包括空格)都是文件夾"},
+    {63, "/?   this text",
+     "/?   显示此说明",
+     "/?   顯示此說明"},
+    {64, "Unknown or malformed switch:",
+     "无法识别或格式错误的参数:",
+     "無法識別或格式錯誤的參數:"},
+    {65, "Another installation or removal of this product is running. Try again when it has ended.",
+     "此产品的另一个安装或卸载程序正在运行。请在它结束后再试。",
+     "此產品的另一個安裝或卸載程序正在運行。請在它結束後再試。"},
 };
 
 std::string ExpectedText(const Language& language, int slot)

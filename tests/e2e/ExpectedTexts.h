@@ -22,4 +22,7 @@ extern const char kCompleteText[];
 extern const char kProgressTitle[];
 extern const char kCopyFile[];
 extern const char kProductName[];
+extern const char kSwitches[];
+extern const char kUnknownSwitch[];
+extern const char kAnotherRun[];
 }  // namespace expected

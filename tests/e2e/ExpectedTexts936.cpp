@@ -22,4 +22,10 @@ const char kCompleteText[] = "软件安装完成。";
 const char kProgressTitle[] = "正在安装，请稍候";
 const char kCopyFile[] = "复制文件:";
 const char kProductName[] = "青禾钢结构网架排料优化软件4.8";
+const char kSwitches[] =
+    "setup.exe 的命令行参数:\n"
+    "/D=<文件夹>   安装到此文件夹；必须是最后一个参数，其后整行(包括空格)都是文件夹\n"
+    "/?   显示此说明";
+const char kUnknownSwitch[] = "无法识别或格式错误的参数:";
+const char kAnotherRun[] = "此产品的另一个安装或卸载程序正在运行。请在它结束后再试。";
 }  // namespace expected

@@ -65,14 +65,14 @@ protected:
         m_run->NextWithFolder(kFolder);
     }
 
-    // The run failed: "Setup failed!" once, and the wizard closed without the finish page.
+    // The run failed: "Setup failed!" once, and the wizard closed without the finish page, exit code 2.
     void ExpectSetupFailed()
     {
         MessageBoxSeen box = m_run->ui.WaitForMessageBox(30000);
         EXPECT_EQ("Install", box.caption);
         EXPECT_EQ(expected::kSetupFailed, box.text);
         ASSERT_TRUE(m_run->ui.Answer(box, IDOK));
-        EXPECT_EQ(0u, m_run->process.WaitForExit(kStepTimeoutMs));
+        EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_FAILED), m_run->process.WaitForExit(kStepTimeoutMs));
     }
 
     std::vector<std::string> Script()

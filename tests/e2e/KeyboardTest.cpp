@@ -204,7 +204,7 @@ TEST_F(KeyboardTest, DeclineRoadBackAndCancelByKeyboard)
     ASSERT_TRUE(question.window) << "Alt+F4 asks";
     EXPECT_EQ(expected::kCancelQuestion, question.text);
     UiDriver::PressKey('Y');
-    EXPECT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), run.process.WaitForExit(kStepTimeoutMs));
 }
 
 TEST_F(KeyboardTest, TabCyclesThroughShownWindowsAndEscFinishesOnTheLastPage)

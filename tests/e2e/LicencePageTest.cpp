@@ -68,7 +68,7 @@ TEST_F(LicencePageTest, ShowsFrameAndLicenceInSimplifiedChinese)
 
     MessageBoxSeen box = run.ClickAndAnswer(ui.FrameControl(IDCANCEL), IDYES);
     EXPECT_EQ(expected::kCancelQuestion, box.text);
-    EXPECT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), run.process.WaitForExit(kStepTimeoutMs));
 }
 
 TEST_F(LicencePageTest, DeclineStopsNextAndAcceptMovesOn)
@@ -96,7 +96,7 @@ TEST_F(LicencePageTest, DeclineStopsNextAndAcceptMovesOn)
     run.ExpectButtons("licence page after Back", kButtonsOnLicence);
 
     run.ClickAndAnswer(ui.FrameControl(IDCANCEL), IDYES);
-    EXPECT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), run.process.WaitForExit(kStepTimeoutMs));
 }
 
 TEST_F(LicencePageTest, CancelAsksOnEveryPageAndNoKeepsTheWizard)
@@ -121,7 +121,7 @@ TEST_F(LicencePageTest, CancelAsksOnEveryPageAndNoKeepsTheWizard)
     ui.CloseFrame();
     box = ui.WaitForMessageBox(kStepTimeoutMs);
     ASSERT_TRUE(ui.Answer(box, IDYES));
-    EXPECT_EQ(0u, run.process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), run.process.WaitForExit(kStepTimeoutMs));
     EXPECT_FALSE(ProductKeyExists()) << "cancelling before the destination is fixed writes no registry value";
 }
 

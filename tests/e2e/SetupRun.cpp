@@ -7,9 +7,9 @@ const ButtonState kButtonsOnDestination[4] = {
 const ButtonState kButtonsOnFinish[4] = {
     {IDC_BACK, FALSE, FALSE}, {IDC_NEXT, FALSE, FALSE}, {IDCANCEL, FALSE, FALSE}, {IDC_FINISH, TRUE, TRUE}};
 
-::testing::AssertionResult SetupRun::Start()
+::testing::AssertionResult SetupRun::Start(const std::string& arguments)
 {
-    if (!process.Start(m_exe)) return ::testing::AssertionFailure() << "cannot start " << m_exe;
+    if (!process.Start(m_exe, arguments)) return ::testing::AssertionFailure() << "cannot start " << m_exe;
     ui = UiDriver(process.Id());
     if (!ui.WaitForFrame(kFirstWindowTimeoutMs)) return ::testing::AssertionFailure() << "no wizard frame";
     if (!ui.WaitForPageWith(IDC_LICENSE_TEXT, kStepTimeoutMs))
@@ -69,5 +69,5 @@ void SetupRun::Screenshot(const std::string& name)
 void SetupRun::CancelAndQuit()
 {
     ClickAndAnswer(ui.FrameControl(IDCANCEL), IDYES);
-    EXPECT_EQ(0u, process.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), process.WaitForExit(kStepTimeoutMs));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ExitCodes.h"
 #include "res/resource.h"
 #include "tests/e2e/E2eOptions.h"
 
@@ -16,8 +17,8 @@ class SetupRun {
 public:
     explicit SetupRun(const std::string& exe = theOptions.setupExe) : m_exe(exe) {}
 
-    // Starts setup.exe and waits for the licence page.
-    ::testing::AssertionResult Start();
+    // Starts setup.exe (with its arguments) and waits for the licence page.
+    ::testing::AssertionResult Start(const std::string& arguments = std::string());
     // Licence page, Next: the destination page.
     ::testing::AssertionResult ToDestination();
     // Types the folder and presses Next.
@@ -28,7 +29,7 @@ public:
     bool WaitForFinishPage(DWORD timeoutMs);
     void ExpectButtons(const char* where, const ButtonState (&states)[4]);
     void Screenshot(const std::string& name);
-    // Cancel, Yes, and the process ends.
+    // Cancel, Yes, and the process ends with the exit code of a cancelled setup.
     void CancelAndQuit();
 
     SetupProcess process;

@@ -76,4 +76,35 @@ TEST_F(UninstallTest, NoOnTheFirstQuestionChangesNothing)
     EXPECT_EQ(1u, MachineKeyValues(kProductKeyPath).size());
 }
 
+// One removal at a time holds the run lock from its first process to the end of its
+// copy: a setup started at the first question or while the copy shows its result ends
+// at once; after the removal the next setup starts.
+TEST_F(UninstallTest, SetupWhileTheRemovalRunsEndsWith1618)
+{
+    Install();
+    auto expectSetupRefused = [](const char* when) {
+        SCOPED_TRACE(when);
+        SetupProcess setup;
+        ASSERT_TRUE(setup.Start(theOptions.setupExe));
+        UiDriver ui(setup.Id());
+        MessageBoxSeen box = ui.WaitForMessageBox(kFirstWindowTimeoutMs);
+        EXPECT_EQ("Install", box.caption);
+        EXPECT_EQ(expected::kAnotherRun, box.text);
+        ASSERT_TRUE(ui.Answer(box, IDOK));
+        EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_ANOTHER_RUN), setup.WaitForExit(kStepTimeoutMs));
+    };
+
+    UninstallRun uninstall;
+    MessageBoxSeen question = uninstall.Start(RegisteredUninstallCommand());
+    expectSetupRefused("at the first question");
+    ASSERT_TRUE(uninstall.AnswerYesAndFollow(question));
+    ASSERT_TRUE(uninstall.WaitForDialog(IDC_RESULT_TEXT));
+    expectSetupRefused("the first process has ended, its copy shows the result");
+    EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult());
+
+    SetupRun next;
+    ASSERT_TRUE(next.Start());
+    next.CancelAndQuit();
+}
+
 }  // namespace

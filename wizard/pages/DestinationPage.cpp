@@ -50,6 +50,7 @@ BOOL CDestinationPage::OnInitDialog()
     SetControlTexts(*this, kTexts);
     CString folder;
     folder.Format(kDefaultFolderFormat, theContext.productDisplayName);
+    if (!theContext.proposedFolder.IsEmpty()) folder = theContext.proposedFolder;
     SetDlgItemText(IDC_PATH_EDIT, folder);
     return TRUE;
 }
