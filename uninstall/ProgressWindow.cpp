@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "uninstall/FolderDialog.h"
+#include "uninstall/HandOver.h"
 #include "uninstall/OwnTexts.h"
 #include "uninstall/ResultDialog.h"
 
@@ -10,8 +11,8 @@ static const DWORD kRepaintPeriodMs = 40;
 // A message box's own list of what stays is cut after this many names.
 static const size_t kMostLeftItemsShown = 15;
 
-CProgressWindow::CProgressWindow(const CString& scriptFolder, HANDLE firstProcess)
-    : CDialog(IDD_UNINSTALL_PROGRESS), m_engine(scriptFolder, *this), m_hFirstProcess(firstProcess)
+CProgressWindow::CProgressWindow(const CString& scriptFolder, HANDLE firstProcess, HANDLE report)
+    : CDialog(IDD_UNINSTALL_PROGRESS), m_engine(scriptFolder, *this), m_hFirstProcess(firstProcess), m_hReport(report)
 {
 }
 
@@ -24,7 +25,7 @@ BOOL CProgressWindow::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(m_engine.Texts().Get(TEXT_CAPTION));
-    SetDlgItemText(IDC_UNINSTALL_STAGE, m_engine.Texts().Get(m_hFirstProcess ? TEXT_WAITING : TEXT_CHECKING));
+    SetDlgItemText(IDC_UNINSTALL_STAGE, m_engine.Texts().Get(TEXT_CHECKING));
     m_progress.SetRange(0, 100);
     m_nTicks = 0;
     SetTimer(IDT_UNINSTALL_START, kStartTimerPeriodMs);
@@ -36,8 +37,12 @@ BOOL CProgressWindow::OnTimer(UINT_PTR)
 {
     if (m_nTicks++ != 1) return TRUE;
     KillTimer(IDT_UNINSTALL_START);
+    UninstallResult result = m_engine.Run();
+    // The uninstaller that was started ends now, with the code; then its file can go.
+    SendExitCode(m_hReport, m_engine.ExitCode());
+    m_hReport = nullptr;
     WaitForFirstProcess();
-    const UninstallResult result = m_engine.Run();
+    if (result != UNINSTALL_STOPPED) result = m_engine.Finish();
     ShowPending();
     ShowResult(result);
     EndDialog(result);

@@ -10,8 +10,9 @@
 
 class CProgressWindow : public CDialog, private IUninstallReport {
 public:
-    // firstProcess: the uninstaller to wait for, or null.
-    CProgressWindow(const CString& scriptFolder, HANDLE firstProcess);
+    // firstProcess: the uninstaller to wait for, or null; report: the pipe that takes
+    // its exit code (HandOver.h), or null.
+    CProgressWindow(const CString& scriptFolder, HANDLE firstProcess, HANDLE report);
     CUninstaller& Engine() { return m_engine; }
 
 protected:
@@ -38,6 +39,7 @@ private:
 
     CUninstaller m_engine;
     HANDLE m_hFirstProcess;
+    HANDLE m_hReport;
     CProgressCtrl m_progress;
     int m_nTicks = 0;
     DWORD m_dwLastRepaint = 0;

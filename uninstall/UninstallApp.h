@@ -3,6 +3,8 @@
 // copy; the copy, which can remove the product's folder, does the work.
 #pragma once
 
+#include <windows.h>
+
 #include "framework/CWinApp.h"
 
 class CUninstallApp : public CWinApp {
@@ -11,8 +13,9 @@ public:
     int ExitInstance() override { return m_nExitCode; }
 
 private:
-    void AskAndHandOver(const CString& selfPath);
-    void RunCopy(const CString& originalPath, HANDLE firstProcess);
+    // Each answers the process's exit code (app/ExitCodes.h).
+    int AskAndHandOver(const CString& selfPath, BOOL silent);
+    int RunCopy(const CString& originalPath, HANDLE firstProcess, HANDLE report, BOOL silent);
 
     int m_nExitCode = 0;
 };

@@ -5,5 +5,5 @@
 #include "app/RunLock.h"
 
 // Takes the lock for this process; when another installation or removal holds it,
-// says so in a message box and answers FALSE.
-BOOL TakeRunLockOrTell();
+// says so in a message box (unless silent) and answers FALSE.
+BOOL TakeRunLockOrTell(BOOL silent);

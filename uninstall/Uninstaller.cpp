@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "app/ExitCodes.h"
 #include "app/InstallContext.h"
 #include "framework/WidePath.h"
 #include "install/InstallNames.h"
@@ -224,10 +225,17 @@ UninstallResult CUninstaller::Run()
     FindPlaces();
     if (!CheckFilesNotInUse() || !RemoveFiles()) {
         RewriteScript();
+        m_bStopped = TRUE;
         return UNINSTALL_STOPPED;
     }
     Checkpoint();
-    RemoveRegistryEntries();
+    // What stays for a second run keeps the product's entry among the installed programs.
+    if (!m_bLeftForSecondRun) RemoveRegistryEntries();
+    return m_left.empty() ? UNINSTALL_COMPLETE : UNINSTALL_LEFT_ITEMS;
+}
+
+UninstallResult CUninstaller::Finish()
+{
     FinishDeferred();
     TellRefused();
     if (!m_afterRestart.empty()) {
@@ -238,9 +246,18 @@ UninstallResult CUninstaller::Run()
     return m_left.empty() ? UNINSTALL_COMPLETE : UNINSTALL_LEFT_ITEMS;
 }
 
+int CUninstaller::ExitCode() const
+{
+    // A folder kept for the user's own files leaves nothing of the product.
+    const BOOL productStays = m_bStopped || m_bProductStays || !m_afterRestart.empty();
+    return productStays ? EXIT_CODE_FAILED : EXIT_CODE_INSTALLED;
+}
+
 BOOL CUninstaller::CheckFilesNotInUse()
 {
     m_report.ShowStage(m_texts.Get(TEXT_CHECKING));
+    // Unattended, nobody can close the program that holds a file: it is left.
+    if (m_bUnattended) return TRUE;
     for (Entry& entry : m_entries) {
         if (entry.line.kind != SCRIPT_LINE_FILE || IsPending(entry.line.path)) continue;
         const CString& path = entry.line.path;
@@ -400,13 +417,19 @@ BOOL CUninstaller::RemoveFileEntry(Entry& entry)
             if (facts.links > 1) {
                 // A second name of a file elsewhere: the file is not changed to remove this one.
                 entry.state = LINE_DONE;
-                m_left.push_back(path);
+                Leave(path);
                 return TRUE;
             }
             break;
         case OPENED_FAILED: break;
         }
         file.Close();
+        // Unattended, the file and its line stay for a second run, with the script and the uninstaller.
+        if (m_bUnattended) {
+            Keep(entry, named);
+            m_bLeftForSecondRun = TRUE;
+            return TRUE;
+        }
         // In use, or refusing to go: Retry or Cancel, unless the user let it stay before.
         BOOL skipped = FALSE;
         for (const CString& name : m_skipped)
@@ -457,7 +480,8 @@ BOOL CUninstaller::RemoveFolderEntry(Entry& entry)
             }
         }
         if (answer == FOLDER_KEEP) {
-            Keep(entry, path);
+            entry.state = LINE_KEPT;
+            m_left.push_back(path);
             return TRUE;
         }
         if (answer == FOLDER_REMOVE_ALL) m_bRemoveAll = TRUE;
@@ -520,7 +544,7 @@ BOOL CUninstaller::ClearFolder(const CFileHandle& folder, const CString& folderP
             }
         } else if (!handle.Delete(facts)) {
             if (facts.links > 1) {
-                m_left.push_back(child);
+                Leave(child);
                 continue;
             }
             handle.Close();
@@ -608,7 +632,7 @@ void CUninstaller::RemoveLast(const CString& path, BOOL asFolder)
     case OPENED_ALLOWED:
         if (handle.Delete(facts)) return;
         if (asFolder && !IsFolderEmptyOfOwn(handle, path)) {
-            m_left.push_back(path);
+            Leave(path);
             return;
         }
         break;
@@ -621,6 +645,7 @@ void CUninstaller::RemoveLast(const CString& path, BOOL asFolder)
 void CUninstaller::FinishDeferred()
 {
     ReleaseFolder();
+    if (m_bLeftForSecondRun) return;
     if (m_bListsUninstaller) RemoveLast(m_uninstallerPath, FALSE);
     if (m_bListsScript) RemoveLast(m_scriptPath, FALSE);
     for (const CString& folder : m_deferredFolders) RemoveLast(folder, TRUE);
@@ -635,7 +660,7 @@ void CUninstaller::Refuse(Entry& entry)
 
 void CUninstaller::RefusePath(const CString& path)
 {
-    m_left.push_back(path);
+    Leave(path);
     m_refused.push_back(path);
 }
 
@@ -657,13 +682,19 @@ void CUninstaller::TellRefused()
 void CUninstaller::Keep(Entry& entry, const CString& what)
 {
     entry.state = LINE_KEPT;
+    Leave(what);
+}
+
+void CUninstaller::Leave(const CString& what)
+{
     m_left.push_back(what);
+    m_bProductStays = TRUE;
 }
 
 void CUninstaller::ScheduleAfterRestart(const CString& path)
 {
     if (RemoveAtRestart(path)) m_afterRestart.push_back(path);
-    else m_left.push_back(path);
+    else Leave(path);
 }
 
 BOOL CUninstaller::IsPending(const CString& path) const

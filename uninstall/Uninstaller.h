@@ -32,7 +32,16 @@ public:
     const CUninstallerTexts& Texts() const { return m_texts; }
     const CString& ScriptPath() const { return m_scriptPath; }
 
+    // Removes everything but the uninstaller, the script and the folders that hold
+    // them: those go in Finish, once the uninstaller that was started has ended.
     UninstallResult Run();
+    UninstallResult Finish();
+    // Without anybody to answer: nothing is retried, a file that cannot go is left
+    // and listed, and so are the script and the uninstaller for a second run.
+    void SetUnattended() { m_bUnattended = TRUE; }
+    // What the run leaves, as the exit code says it: 0 when nothing of the product
+    // stays (a folder kept for the user's own files aside), else 2.
+    int ExitCode() const;
     // What stays after Run: refused lines, kept folders, files removed at the next restart.
     const std::vector<CString>& LeftItems() const { return m_left; }
 
@@ -73,6 +82,7 @@ private:
     void RefusePath(const CString& path);
     void TellRefused();
     void Keep(Entry& entry, const CString& what);
+    void Leave(const CString& what);
     void ScheduleAfterRestart(const CString& path);
     BOOL IsPending(const CString& path) const;
     BOOL HoldsScript(const CString& folder) const;
@@ -100,6 +110,10 @@ private:
     std::vector<CString> m_left;
     std::vector<CString> m_refused;  // lines and paths refused, told in one message
     LoadState m_load = LOAD_MISSING;
+    BOOL m_bStopped = FALSE;
+    BOOL m_bProductStays = FALSE;
+    BOOL m_bUnattended = FALSE;
+    BOOL m_bLeftForSecondRun = FALSE;
     // The folder whose files are being removed (HoldFolder).
     CFileHandle m_held;
     CString m_heldPath;

@@ -148,10 +148,10 @@ static int Uninstall()
     if (!question.window) return Fail("the uninstaller asked nothing");
     double clicked = NowMs();
     if (!firstUi.Answer(question, IDYES)) return Fail("the question stayed");
-    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE) return Fail("the first uninstaller did not end");
 
     SetupProcess copy;
-    DWORD child = FindChildProcess(first);
+    // The first uninstaller ends only once its copy has done the work.
+    DWORD child = WaitForChildProcess(first, kStepTimeoutMs);
     if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
     UiDriver ui(child);
     BOOL askedAboutFolder = FALSE;

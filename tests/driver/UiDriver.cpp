@@ -46,6 +46,15 @@ DWORD FindChildProcess(const SetupProcess& parent)
     return child;
 }
 
+DWORD WaitForChildProcess(const SetupProcess& parent, DWORD timeoutMs)
+{
+    for (DWORD start = ::GetTickCount();; ::Sleep(10)) {
+        const BOOL parentEnded = !parent.IsRunning();
+        if (DWORD child = FindChildProcess(parent)) return child;
+        if (parentEnded || ::GetTickCount() - start > timeoutMs) return 0;
+    }
+}
+
 std::string RegisteredUninstallCommand(const std::string& productName)
 {
     const std::wstring key = Wide("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productName);

@@ -40,6 +40,9 @@ private:
 // Wine gives an ended process's number to new ones, and an older process may name
 // that number as its parent.
 DWORD FindChildProcess(const SetupProcess& parent);
+// Waits until the given process has started another one (FindChildProcess); 0 when
+// none came within the time.
+DWORD WaitForChildProcess(const SetupProcess& parent, DWORD timeoutMs);
 
 struct MessageBoxSeen {
     HWND window = nullptr;

@@ -46,11 +46,11 @@ int main(int argc, char** argv)
     if (!question.window) return Fail("the uninstaller asked nothing");
     if (firstUi.WaitForWindowWith(kMessageBoxTextId, 0)) Shot(firstUi, screens + "\\6-uninstall-question.bmp");
     firstUi.Answer(question, IDYES);
-    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE) return Fail("the first uninstaller did not end");
     printf("uninstall asked\n");
 
     SetupProcess copy;
-    DWORD child = FindChildProcess(first);
+    // The first uninstaller ends only once its copy has done the work.
+    DWORD child = WaitForChildProcess(first, kStepTimeoutMs);
     if (!child || !copy.Attach(child)) return Fail("no copy of the uninstaller runs");
     UiDriver ui(child);
     if (!ui.WaitForWindowWith(IDC_UNINSTALL_PROGRESS, kFirstWindowTimeoutMs)) return Fail("no progress window");

@@ -325,7 +325,7 @@ TEST_F(UninstallAttackTest, AnOversizedScriptIsRefusedBeforeAnythingIsRemoved)
     EXPECT_EQ(uninstall_texts::kCaption, box.caption);
     EXPECT_EQ(uninstall_texts::CannotProcess(folder + "uninstall.ini"), box.text);
     ASSERT_TRUE(uninstall.firstUi.Answer(box, IDOK));
-    EXPECT_NE(STILL_ACTIVE, uninstall.first.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_FAILED), uninstall.first.WaitForExit(kStepTimeoutMs));
     EXPECT_EQ(0u, FindChildProcess(uninstall.first)) << "no copy may start";
     for (const char* name : kPayloadFiles) EXPECT_TRUE(FileExists(folder + name)) << name;
     EXPECT_TRUE(MachineKeyExists(UninstallKey()));

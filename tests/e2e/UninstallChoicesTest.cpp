@@ -95,6 +95,8 @@ TEST_F(UninstallChoicesTest, FoldersWithTheUsersFilesAskEachOfTheThreeAnswers)
             uninstall.Press(dialog, question.answer);
         }
         std::string result = uninstall.FinishWithResult();
+        // Folders kept for the user's files leave nothing of the product.
+        EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_INSTALLED), uninstall.ExitCode());
 
         for (const char* name : kPayloadFiles) EXPECT_FALSE(FileExists(folder + name)) << name;
         EXPECT_FALSE(FileExists(folder + "uninstall.ini"));
@@ -147,6 +149,7 @@ TEST_F(UninstallChoicesTest, CancelAndYesStopEarlyAndASecondRunFinishes)
         ExpectMessage(uninstall, uninstall_texts::Retry(folder + "Optimization.exe"), IDCANCEL);
         ExpectMessage(uninstall, uninstall_texts::kTerminate, IDYES);
         ASSERT_TRUE(uninstall.Ended());
+        EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_FAILED), uninstall.ExitCode());
     }
     // Nothing was removed, and the script still lists all of it.
     EXPECT_EQ(scriptBefore, Script(folder));
@@ -173,6 +176,7 @@ TEST_F(UninstallChoicesTest, NoOnTerminatingGoesOnAndRemovesTheFileAtRestart)
     ExpectMessage(uninstall, uninstall_texts::kTerminate, IDNO);
     ExpectMessage(uninstall, dll + "\n" + ProposedFolder() + " will be removed after restart", IDOK);
     EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult());
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_FAILED), uninstall.ExitCode()) << "the file stays until the restart";
     held.Release();
 
     for (const char* name : {"SpecsList.ini", "Optimization.exe", "uninstall.exe", "uninstall.ini"})
@@ -298,7 +302,7 @@ TEST_F(UninstallChoicesTest, AMissingScriptIsReportedAndNothingIsRemoved)
     EXPECT_EQ("There is no uninstall script uninstall.ini in " + ProposedFolder() + ". Nothing was removed.",
               box.text);
     ASSERT_TRUE(uninstall.firstUi.Answer(box, IDOK));
-    EXPECT_NE(STILL_ACTIVE, uninstall.first.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_FAILED), uninstall.first.WaitForExit(kStepTimeoutMs));
     EXPECT_EQ(0u, FindChildProcess(uninstall.first));
     for (const char* name : kPayloadFiles) EXPECT_TRUE(FileExists(folder + name)) << name;
     EXPECT_TRUE(FolderExists(GroupFolder()));

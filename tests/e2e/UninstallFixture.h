@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExitCodes.h"
 #include "tests/e2e/ExpectedTexts.h"
 #include "tests/e2e/InstalledState.h"
 #include "tests/e2e/SetupRun.h"

@@ -41,9 +41,9 @@ MessageBoxSeen UninstallRun::Start(const std::string& commandLine)
 {
     if (!question.window || !firstUi.Answer(question, IDYES))
         return ::testing::AssertionFailure() << "cannot answer the first question";
-    if (first.WaitForExit(kStepTimeoutMs) == STILL_ACTIVE)
-        return ::testing::AssertionFailure() << "the first uninstaller did not end";
-    DWORD child = FindChildProcess(first);
+    // The first uninstaller ends only once its copy has done the work: the copy is
+    // followed while both run.
+    DWORD child = WaitForChildProcess(first, kStepTimeoutMs);
     if (!child || !copy.Attach(child))
         return ::testing::AssertionFailure() << "no copy of the uninstaller runs";
     ui = UiDriver(child);
@@ -82,6 +82,11 @@ std::string UninstallRun::FinishWithResult(const std::string& screenshot)
     UiDriver::Click(::GetDlgItem(result, IDOK));
     EXPECT_TRUE(Ended()) << "the uninstaller did not end after OK";
     return text;
+}
+
+DWORD UninstallRun::ExitCode()
+{
+    return first.WaitForExit(kStepTimeoutMs);
 }
 
 bool UninstallRun::Ended(DWORD timeoutMs)

@@ -38,6 +38,8 @@ public:
     std::string FinishWithResult(const std::string& screenshot = std::string());
     // Every uninstaller process has ended.
     bool Ended(DWORD timeoutMs = kStepTimeoutMs);
+    // The exit code of the process that was started, the one its caller sees.
+    DWORD ExitCode();
     void Screenshot(const std::string& name);
     // A screenshot of the message box the copy shows now.
     void ScreenshotMessage(const std::string& name);

@@ -36,6 +36,7 @@ TEST_F(UninstallTest, RegisteredCommandRemovesEverythingAndLeavesNeighboursAlone
     ASSERT_TRUE(uninstall.AnswerYesAndFollow(question));
     uninstall.Screenshot("uninstall-progress");
     EXPECT_EQ(uninstall_texts::kSucceeded, uninstall.FinishWithResult("uninstall-done"));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_INSTALLED), uninstall.ExitCode());
 
     ExpectNothingLeft(folder);
     EXPECT_FALSE(FolderExists(ProposedFolder()));
@@ -63,7 +64,7 @@ TEST_F(UninstallTest, NoOnTheFirstQuestionChangesNothing)
     MessageBoxSeen question = uninstall.Start(RegisteredUninstallCommand());
     EXPECT_EQ(uninstall_texts::Sure(expected::kProductName), question.text);
     ASSERT_TRUE(uninstall.firstUi.Answer(question, IDNO));
-    EXPECT_EQ(0u, uninstall.first.WaitForExit(kStepTimeoutMs));
+    EXPECT_EQ(static_cast<DWORD>(EXIT_CODE_CANCELLED), uninstall.first.WaitForExit(kStepTimeoutMs));
     EXPECT_EQ(0u, FindChildProcess(uninstall.first)) << "no copy may start";
 
     std::string scriptAfter;
