@@ -1,7 +1,7 @@
 // CProgressWindow: the uninstaller's small window (caption, a label, a progress bar).
-// It waits for the uninstaller that started it to end, runs the engine on its second
-// timer tick, shows what the engine reports, asks its questions, and ends with the
-// result.
+// It runs the engine on its second timer tick, shows what the engine reports and asks
+// its questions; it then sends the exit code to the uninstaller that started it,
+// waits for that one to end, lets the engine remove the rest and ends with the result.
 #pragma once
 
 #include "framework/CDialog.h"

@@ -1,6 +1,7 @@
 // CUninstallApp: start-up of uninstall.exe. Started as the user starts it, it asks
-// whether to uninstall, copies itself to the temporary folder and hands over to the
-// copy; the copy, which can remove the product's folder, does the work.
+// whether to uninstall (not with /S), copies itself to the temporary folder, hands
+// over to the copy and ends with the exit code the copy sends once it has done the
+// work; the copy, which can remove the product's folder, removes the rest after that.
 #pragma once
 
 #include <windows.h>
