@@ -94,6 +94,8 @@ BOOL IsGone(DWORD error)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Windows takes removals at the next restart by name only; every path given here was
+// judged through a handle first, and the rules refuse device names before it.
 BOOL RemoveAtRestart(const char* path)
 {
     return ::MoveFileExW(CWidePath(path), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
